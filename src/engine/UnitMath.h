@@ -1,0 +1,32 @@
+#pragma once
+// Unit arithmetic and the reading and writing of numbers.
+#include <string>
+
+namespace engine {
+
+// The decimal separator for reading and writing numbers: the user's locale's, set once at
+// start-up; '.' when the locale names none.
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+double FahrenheitToCelsius(double f);  // ((f - 32) / 9) * 5
+double CelsiusToFahrenheit(double c);  // ((c / 5) * 9) + 32
+double PsiToKpa(double psi);           // psi * 6.89
+double KpaToPsi(double kpa);           // kpa / 6.89
+
+// Percentage of the absolute inlet pressure; 0 stands for "no value" and nothing fails.
+double DropPercentOfInlet(const std::string& inletPsiText, double dropPsi);
+double DropPercentOfInletText(const std::string& inletPsiText, const std::string& dropPsiText);
+double DropFromPercent(const std::string& inletPsiText, const std::string& percentText);
+
+// Fixed form with State.Decimals decimals of the decimal value the text denotes; '' gives ''.
+// Throws platform::AppError("'<text>' is not a valid floating point value").
+std::string FormatDecimalsText(const std::string& text);
+// Fixed form with State.Decimals decimals of the exact value of the double.
+std::string FormatDecimals(double value);
+// Throws platform::AppError("'<text>' is not a valid floating point value").
+double TextToNumber(const std::string& text);
+// General form, at most 15 significant digits.
+std::string NumberToText(double value);
+
+}  // namespace engine
