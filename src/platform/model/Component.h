@@ -60,6 +60,9 @@ enum class Change {
 
 enum class Alignment { Left, Center, Right };
 enum class Cursor { Default, Arrow, Hand };
+// How a component follows its container when the window is resized: None keeps its bounds, Top
+// spans the width at the top, Client fills what the Top components leave.
+enum class Align { None, Top, Client };
 
 class Component;
 
@@ -99,6 +102,7 @@ class Component {
   Font font;
   int tabOrder = -1;  // -1: not a tab stop
   Color color = clBtnFace;
+  Align align = Align::None;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
