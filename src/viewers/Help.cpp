@@ -1,0 +1,56 @@
+#include "viewers/Help.h"
+
+namespace viewers {
+
+TfrmHelp::TfrmHelp() : Form("frmHelp"), txtFocus("txtFocus"), rtfHelp("rtfHelp") {
+  SetCaption("frmHelp");  // replaced at every show
+  bounds = {260, 179, 696, 480};
+  outerWidth = 696;
+  outerHeight = 480;
+  clientWidth = 688;
+  clientHeight = 453;
+  borderStyle = platform::BorderStyle::Sizeable;
+  centerOnDesktop = true;
+  color = platform::clBtnFace;
+  font = platform::Font{};  // Tahoma, 13-pixel characters, window-text colour
+
+  txtFocus.SetParent(this);
+  txtFocus.bounds = {512, 64, 25, 24};
+  txtFocus.tabOrder = 1;
+  txtFocus.SetText("txtFocus");
+
+  rtfHelp.SetParent(this);
+  rtfHelp.align = platform::Align::Client;
+  rtfHelp.bounds = {0, 0, 688, 453};
+  rtfHelp.readOnly = true;
+  rtfHelp.scrollBars = true;
+  rtfHelp.cursor = platform::Cursor::Arrow;
+  rtfHelp.wordWrap = true;
+  rtfHelp.tabOrder = 0;
+  rtfHelp.font = font;
+
+  OnShow = [this](platform::Component& sender) { FormShow(sender); };
+}
+
+void TfrmHelp::FormShow(platform::Component& /*sender*/) {
+  SetCaption(kHelpCaption);
+  rtfHelp.Clear();
+  // A negative height is the character height in pixels: -13 for the window's 13-pixel font.
+  rtfHelp.SetDefHeight(-font.pixelHeight);
+  rtfHelp.AssignDefToSelection();
+  FillHelpLines();
+  // The display line list lives in `display` and is freed with it, also when an error passes.
+  const DisplayText display = BuildDisplayText(HelpLines);
+  rtfHelp.SetText(display.text);
+  for (const TextRange& heading : display.headings) {
+    rtfHelp.SetSelStart(heading.start);
+    rtfHelp.SetSelLength(heading.length);
+    rtfHelp.SetSelColor(platform::clBlue);
+    rtfHelp.SetSelHeight(rtfHelp.SelHeight() + kHelpHeadingGrowth);
+  }
+  // Leaves a caret at the start of the last heading, nothing selected.
+  rtfHelp.SetSelLength(0);
+  txtFocus.SetFocus();
+}
+
+}  // namespace viewers

@@ -1,0 +1,226 @@
+// The built-in texts, held character for character against the lines they must show.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "viewers/Glossary.h"
+#include "viewers/Help.h"
+
+namespace {
+
+struct ExpectedLine {
+  int index;
+  const char* text;
+};
+
+// clang-format off
+constexpr ExpectedLine kExpectedHelp[] = {
+    {0, "General"},
+    {5, "  This calculator is designed to assist in the sizing of valves used with air and gasses."},
+    {10, "  By entering the known parameters it will calculate the remaining parameter which"},
+    {15, "  can be either of Flow, CV, or Pressure drop."},
+    {20, "^"},
+    {25, "  An explanation of  terms used is available in a Glossary which can be viewed from"},
+    {30, "  the Help menu. Please note however that this calculator is intended for use by"},
+    {35, "  persons who are experienced in their particular industry and will understand the"},
+    {40, "  general use of this tool as a result, as well as being able to use the results that it"},
+    {45, "  provides in a meaningful way."},
+    {50, "^"},
+    {55, "  When first run, the Specific gravity parameter defaults to 1.00, which is for Air, and"},
+    {60, "  the temperature defaults to 70 degrees Fahrenheit (21.11 degrees Celsius) as these are probably"},
+    {65, "  the basis on which most calculations are likely to be made."},
+    {70, "^"},
+    {75, "  The Clear button empties most parameters but restores the default values for Specific gravity"},
+    {80, "  and Temperature."},
+    {85, "^"},
+    {90, "  The calculator retains its last used settings and parameter values every time it is run"},
+    {95, "  for each user which logs on to the system. This is convenient as each user can work from"},
+    {100, "  their last calculation parameters if needed, some of which they may use as defaults."},
+    {105, "^"},
+    {110, "Entering parameter values"},
+    {115, "  A parameter frame is the sunken box which surrounds a group of parameter value entry boxes."},
+    {120, "  E.G. the \"Temperature\" frame consists of the \"Deg C\" and \"Deg F\" entry boxes."},
+    {125, "  Each parameter frame requires only one value to be entered into it. Some of the Parameters can"},
+    {130, "  be entered in by using more than one type of unit. The Inlet pressure for example can be entered"},
+    {135, "  as either KPa (kilopascals) or PSI (pounds per square inch)."},
+    {140, "  By entering one unit type, an automatic conversion is performed for the other unit type(s) in"},
+    {145, "  the frame. The value that has been entered by the user is displayed as black text while the"},
+    {150, "  converted units display as green text."},
+    {155, "^"},
+    {160, "Calculating"},
+    {165, "  Select the type of calculation that needs to be performed. The frame that will display the result"},
+    {170, "  will have all of its value entry boxes shown in grey. The user will not be able to enter any"},
+    {175, "  values directly into this frame. Once all of the other boxes contain values then click on the"},
+    {180, "  calculate button. If any entry parameters have been missed then the user will be prompted to enter"},
+    {185, "  them."},
+    {190, "  It is sometimes possible that the combination of the values entered cannot produce a sensible"},
+    {195, "  result. In this case the user is advised as such by a dialog box, which will also attempt to"},
+    {200, "  explain the reason why this is so."},
+    {205, "  The results are displayed as blue text"},
+    {210, "^"},
+    {220, "Pressure drop percentage"},
+    {225, "  The percentage of pressure drop can either be entered directly as a parameter or it will be"},
+    {230, "  displayed as a conversion would normally be, after entering an actual pressure drop value."},
+    {235, "  NOTE: The percentage of pressure drop is expressed as a percentage of absolute Inlet pressure."},
+    {240, "  The Inlet pressure on the other hand is expressed as gauge pressure. Absolute pressure is"},
+    {245, "  gauge pressure plus one atmosphere."},
+    {250, "  When the pressure drop reaches 50% or more of the absolute inlet pressure then a choked flow"},
+    {255, "  condition can exist due to the velocity of the air. Under normal conditions, the rate of flow"},
+    {260, "  is proportional to the pressure drop variation. Under choked flow conditions the flow becomes"},
+    {265, "  proportional to the inlet pressure variation. Thus at pressure drops at 50% or greater the"},
+    {270, "  calculated result takes this into account and as a warning, the percentage is displayed in red."},
+    {275, "  Generally, the only time that a pressure drop would be expected to reach very high levels is"},
+    {280, "  when the valve is venting to atmosphere or perhaps initially for a period of time when used to"},
+    {285, "  fill a sizeable vessel."},
+};
+
+constexpr ExpectedLine kExpectedGlossary[] = {
+    {0, "SCFM"},
+    {5, "  Standard cubic feet per minute of flow"},
+    {10, "^"},
+    {15, "M3Min"},
+    {20, "  Cubic metres per minute of flow"},
+    {25, "^"},
+    {30, "LPM"},
+    {35, "  Litres per minute of flow"},
+    {40, "^"},
+    {45, "LPS"},
+    {50, "  Litres per second of flow"},
+    {55, "^"},
+    {60, "CV"},
+    {65, "  A flow coefficient which is relative"},
+    {70, "  to the valves performance in passing"},
+    {75, "  a fluid under a pre-determined set of"},
+    {80, "  conditions. The higher the CV the"},
+    {85, "  higher the flow rate of the valve."},
+    {90, "  A valve manufacturer will specify a"},
+    {95, "  CV rating for each of their valves."},
+    {100, "^"},
+    {105, "KPa"},
+    {110, "  Kilopascals of pressure"},
+    {115, "^"},
+    {120, "PSI"},
+    {125, "  Pounds per square inch of pressure"},
+    {130, "^"},
+    {135, "Pressure drop"},
+    {140, "  The difference in pressure between"},
+    {145, "  the inlet and the outlet of a valve"},
+    {150, "^"},
+    {155, "Pressure (gauge)"},
+    {160, "  The static pressure as measured and "},
+    {165, "  displayed on a standard pressure gauge"},
+    {170, "^"},
+    {175, "Pressure (absolute)"},
+    {180, "  The static pressure as per gauge plus"},
+    {185, "  one atmosphere. i.e. Pressure from"},
+    {190, "  absolute zero. On a standard pressure."},
+    {195, "  gauge, absolute zero would represent"},
+    {200, "  a full vacuum"},
+    {205, "^"},
+    {210, "SG"},
+    {220, "  Specific gravity - a unit of density"},
+    {225, "^"},
+    {230, "Deg F"},
+    {235, "  Degrees farenheit"},
+    {240, "^"},
+    {245, "Deg C"},
+    {250, "  Degrees celcius or centigrade"},
+};
+// clang-format on
+
+struct TextCase {
+  const char* name;
+  viewers::LineTable* table;
+  void (*fill)();
+  std::span<const ExpectedLine> expected;
+  size_t lineCount;              // lines the text has
+  std::string (*showAndRead)();  // the text a freshly created viewer shows
+};
+
+std::string ShowHelp() {
+  viewers::TfrmHelp form;
+  form.Show();
+  return form.rtfHelp.Text();
+}
+
+std::string ShowGlossary() {
+  viewers::TfrmGloss form;
+  form.Show();
+  return form.rtfGloss.Text();
+}
+
+const TextCase kCases[] = {
+    {"Help", &viewers::HelpLines, &viewers::FillHelpLines, kExpectedHelp, 57, &ShowHelp},
+    {"Glossary", &viewers::GlossaryLines, &viewers::FillGlossaryLines, kExpectedGlossary, 50,
+     &ShowGlossary},
+};
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    lines.push_back(text.substr(from, at - from));
+    from = at + 2;
+  }
+  EXPECT_EQ(from, text.size()) << "text after the last line break";
+  return lines;
+}
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BuiltInText : public testing::TestWithParam<TextCase> {
+ protected:
+  void SetUp() override { GetParam().table->fill(std::string()); }
+};
+
+TEST_P(BuiltInText, FillAssignsEveryLineAtItsIndexAndNothingElse) {
+  const TextCase& c = GetParam();
+  c.fill();
+
+  std::vector<std::string> expected(viewers::kLineCount);
+  for (const ExpectedLine& line : c.expected) expected[static_cast<size_t>(line.index)] = line.text;
+  size_t assigned = 0;
+  for (int i = 0; i < viewers::kLineCount; ++i) {
+    const std::string& entry = (*c.table)[static_cast<size_t>(i)];
+    EXPECT_EQ(entry, expected[static_cast<size_t>(i)]) << "index " << i;
+    if (!entry.empty()) ++assigned;
+  }
+  EXPECT_EQ(assigned, c.lineCount);
+  EXPECT_EQ((*c.table)[215], "");
+}
+
+TEST_P(BuiltInText, FillingAgainRestoresTheLinesAndLeavesOtherEntriesAlone) {
+  const TextCase& c = GetParam();
+  c.fill();
+  const size_t first = static_cast<size_t>(c.expected.front().index);
+  (*c.table)[first] = "changed";
+  (*c.table)[215] = "  not a built-in line";
+  c.fill();
+  EXPECT_EQ((*c.table)[first], c.expected.front().text);
+  EXPECT_EQ((*c.table)[215], "  not a built-in line");
+}
+
+TEST_P(BuiltInText, ShownTextHoldsEveryLineCharacterForCharacter) {
+  const TextCase& c = GetParam();
+  const std::vector<std::string> shown = SplitCrLf(c.showAndRead());
+
+  ASSERT_EQ(shown.size(), c.lineCount);
+  ASSERT_EQ(c.expected.size(), c.lineCount);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const std::string stored = c.expected[i].text;
+    const std::string expected = stored == "^" ? std::string() : stored;
+    EXPECT_EQ(shown[i], expected) << "display line " << i << ", index " << c.expected[i].index;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewers, BuiltInText, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
