@@ -1,0 +1,382 @@
+#include "engine/UnitMath.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "engine/commonUnit.h"
+#include "platform/model/AppError.h"
+
+// Numbers are written from their decimal digits, never through printf-style rounding of the
+// double: a value is first taken to 18 significant digits (exact value, a tie goes to the even
+// digit), then cut at the place the layout asks for with halves going away from zero. So 0.125
+// shows as 0.13, and the text '2.675' as 2.68 although the double nearest to it lies below.
+
+namespace engine {
+
+namespace {
+
+char gDecimalSeparator = '.';
+
+constexpr double kKpaPerPsi = 6.89;  // kPa per psi (rounded; not the exact 6.894757)
+constexpr int kWorkingDigits = 18;   // significant digits every number is first taken to
+constexpr int kGeneralDigits = 15;   // significant digits of the general form
+constexpr std::int64_t kMaxExponentDigits = 500;  // exponent digits are read while below this
+
+// sign * 0.d1d2d3... * 10^exponent with d1 != 0 and no trailing zeros; no digits is zero.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  std::int64_t exponent = 0;
+
+  bool IsZero() const { return digits.empty(); }
+};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+[[noreturn]] void ThrowNotValid(const std::string& text) {
+  throw platform::AppError("'" + text + "' is not a valid floating point value");
+}
+
+[[noreturn]] void ThrowOverflow() {
+  throw platform::AppError("Floating point overflow");
+}
+
+void StripTrailingZeros(Decimal& d) {
+  const auto last = d.digits.find_last_not_of('0');
+  d.digits.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+// Adds one unit in the last kept digit, carrying as far as needed (999 becomes 1000).
+void IncrementLastDigit(Decimal& d) {
+  std::size_t i = d.digits.size();
+  while (i > 0 && d.digits[i - 1] == '9') {
+    d.digits[i - 1] = '0';
+    --i;
+  }
+  if (i > 0) {
+    ++d.digits[i - 1];
+  } else {
+    d.digits.insert(d.digits.begin(), '1');
+    ++d.exponent;
+  }
+  StripTrailingZeros(d);
+}
+
+// Keeps `keep` significant digits, to the nearest; an exact half goes to the even digit.
+void RoundHalfEven(Decimal& d, std::size_t keep) {
+  if (d.digits.size() <= keep) return;
+  const char first = d.digits[keep];
+  // Digits carry no trailing zeros, so anything after the first cut digit is non-zero.
+  const bool moreBeyond = d.digits.size() > keep + 1;
+  const bool lastKeptOdd = keep > 0 && (d.digits[keep - 1] - '0') % 2 == 1;
+  const bool up = first > '5' || (first == '5' && (moreBeyond || lastKeptOdd));
+  d.digits.resize(keep);
+  if (up) IncrementLastDigit(d);
+  StripTrailingZeros(d);
+}
+
+// Keeps `keep` significant digits (none or fewer than none: the number is cut above its first
+// digit); the last kept digit goes up when the first cut digit is 5 or more.
+void RoundHalfAway(Decimal& d, std::int64_t keep) {
+  if (d.IsZero()) return;
+  if (keep < 0) {  // the first cut digit is a leading zero
+    d.digits.clear();
+    return;
+  }
+  if (static_cast<std::size_t>(keep) >= d.digits.size()) return;
+  const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+  d.digits.resize(static_cast<std::size_t>(keep));
+  if (up) IncrementLastDigit(d);
+  StripTrailingZeros(d);
+}
+
+// The exact value of a finite double taken to 18 significant digits (to_chars is exact and
+// rounds a tie to even).
+Decimal FromDouble(double value) {
+  Decimal d;
+  d.negative = std::signbit(value);
+  if (value == 0) return d;
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                 std::chars_format::scientific, kWorkingDigits - 1);
+  const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+  // "d.ddddddddddddddddde[+-]xx"
+  const auto ePos = text.find('e');
+  d.digits.push_back(text[0]);
+  d.digits.append(text.substr(2, ePos - 2));
+  int exp10 = 0;
+  std::string_view expText = text.substr(ePos + 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exp10);
+  d.exponent = exp10 + 1;
+  StripTrailingZeros(d);
+  return d;
+}
+
+// Reads a text by the number grammar: blanks, a sign, digits with an optional decimal
+// separator (at least one of them), an optional exponent, blanks.
+Decimal ParseDecimal(const std::string& text) {
+  const char sep = DecimalSeparator();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+
+  Decimal d;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    d.negative = text[i] == '-';
+    ++i;
+  }
+  const std::size_t mantissaStart = i;
+  const std::size_t intStart = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  const std::string_view intPart(text.data() + intStart, i - intStart);
+  std::string_view fracPart;
+  if (i < n && text[i] == sep) {
+    ++i;
+    const std::size_t fracStart = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    fracPart = std::string_view(text.data() + fracStart, i - fracStart);
+  }
+  if (i == mantissaStart) ThrowNotValid(text);  // no digits and no separator
+
+  std::int64_t exp10 = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool negativeExponent = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      negativeExponent = text[i] == '-';
+      ++i;
+    }
+    // Digits are taken only while the exponent so far is below 500; a digit left over is
+    // trailing rubbish and fails below. So '1e500' reads (and overflows), '1e5000' does not.
+    while (i < n && IsDigit(text[i]) && exp10 < kMaxExponentDigits) {
+      exp10 = exp10 * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (negativeExponent) exp10 = -exp10;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) ThrowNotValid(text);
+
+  d.digits.reserve(intPart.size() + fracPart.size());
+  d.digits.append(intPart);
+  d.digits.append(fracPart);
+  const auto firstNonZero = d.digits.find_first_not_of('0');
+  if (firstNonZero == std::string::npos) {
+    d.digits.clear();
+    return d;
+  }
+  d.digits.erase(0, firstNonZero);
+  d.exponent =
+      static_cast<std::int64_t>(intPart.size()) - static_cast<std::int64_t>(firstNonZero) + exp10;
+  StripTrailingZeros(d);
+  return d;
+}
+
+// The double nearest to the decimal, or nothing when it lies beyond the double range. A value
+// too small for a double becomes zero.
+std::optional<double> ToDouble(const Decimal& d) {
+  const double zero = d.negative ? -0.0 : 0.0;
+  if (d.IsZero()) return zero;
+  if (d.exponent > 310) return std::nullopt;  // at least 10^309
+  if (d.exponent < -324) return zero;         // below 10^-325, less than half the least double
+  // More digits than these never change the nearest double; a sticky 1 keeps ties honest.
+  constexpr std::size_t kMaxDigits = 800;
+  std::string s = d.digits.substr(0, kMaxDigits);
+  if (d.digits.size() > kMaxDigits) s.push_back('1');
+  s.push_back('e');
+  s += std::to_string(d.exponent - static_cast<std::int64_t>(s.size() - 1));
+  double value = 0;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (res.ec == std::errc::result_out_of_range) {
+    if (d.exponent > 0) return std::nullopt;
+    value = 0;
+  }
+  return d.negative ? -value : value;
+}
+
+std::string NonFiniteText(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+// First digit, the others after the separator, 'E', the power of ten without '+' or leading
+// zeros: 1.5E20, 1.234E-5, 1E18.
+std::string ScientificLayout(const Decimal& d) {
+  std::string out = d.negative ? "-" : "";
+  out.push_back(d.digits[0]);
+  if (d.digits.size() > 1) {
+    out.push_back(DecimalSeparator());
+    out.append(d.digits, 1);
+  }
+  out.push_back('E');
+  out += std::to_string(d.exponent - 1);
+  return out;
+}
+
+// The "%1.<Decimals>f" layout of an 18-digit decimal; 10^18 and beyond in the scientific layout.
+std::string FixedForm(Decimal d) {
+  const std::int64_t decimals = std::max(State.Decimals, 0);
+  if (!d.IsZero() && d.exponent <= kWorkingDigits) {
+    RoundHalfAway(d, std::min<std::int64_t>(d.exponent + decimals, kWorkingDigits));
+  }
+  if (!d.IsZero() && d.exponent > kWorkingDigits) return ScientificLayout(d);
+
+  std::string out = (d.negative && !d.IsZero()) ? "-" : "";
+  const auto digitAt = [&d](std::int64_t index) {
+    return (index >= 0 && index < static_cast<std::int64_t>(d.digits.size()))
+               ? d.digits[static_cast<std::size_t>(index)]
+               : '0';
+  };
+  if (d.IsZero() || d.exponent <= 0) {
+    out.push_back('0');
+  } else {
+    for (std::int64_t k = 0; k < d.exponent; ++k) out.push_back(digitAt(k));
+  }
+  if (decimals > 0) {
+    out.push_back(DecimalSeparator());
+    for (std::int64_t j = 0; j < decimals; ++j) {
+      out.push_back(d.IsZero() ? '0' : digitAt(d.exponent + j));
+    }
+  }
+  return out;
+}
+
+double CheckedResult(double argument, double result) {
+  if (std::isnan(argument) || std::isnan(result)) {
+    throw platform::AppError("Invalid floating point operation");
+  }
+  if (std::isinf(argument) || std::isinf(result)) ThrowOverflow();
+  return result;
+}
+
+// P1: the inlet gauge text as absolute psi. Throws when the text does not convert.
+double AbsoluteInletPsi(const std::string& inletPsiText) {
+  return TextToNumber(inletPsiText) + AtmospherePsi;
+}
+
+// 0 stands for "no value": a failed or non-finite result is never shown as a number.
+double FiniteOrZero(double value) {
+  return std::isfinite(value) ? value : 0;
+}
+
+}  // namespace
+
+char DecimalSeparator() {
+  return gDecimalSeparator;
+}
+
+void SetDecimalSeparator(char separator) {
+  // A locale without a separator, or one that would make numbers ambiguous to read, falls back
+  // to the point.
+  const bool unusable = separator == '\0' || separator == ' ' || separator == '+' ||
+                        separator == '-' || separator == 'E' || separator == 'e' ||
+                        IsDigit(separator);
+  gDecimalSeparator = unusable ? '.' : separator;
+}
+
+double FahrenheitToCelsius(double f) {
+  return CheckedResult(f, ((f - 32) / 9) * 5);
+}
+double CelsiusToFahrenheit(double c) {
+  return CheckedResult(c, ((c / 5) * 9) + 32);
+}
+double PsiToKpa(double psi) {
+  return CheckedResult(psi, psi * kKpaPerPsi);
+}
+double KpaToPsi(double kpa) {
+  return CheckedResult(kpa, kpa / kKpaPerPsi);
+}
+
+double DropPercentOfInlet(const std::string& inletPsiText, double dropPsi) {
+  if (inletPsiText.empty()) return 0;
+  try {
+    const double p1 = AbsoluteInletPsi(inletPsiText);
+    if (p1 == 0) return 0;  // a gauge of -14.696: no absolute pressure to divide by
+    return FiniteOrZero((dropPsi * 100) / p1);
+  } catch (const platform::AppError&) {
+    return 0;
+  }
+}
+
+double DropPercentOfInletText(const std::string& inletPsiText, const std::string& dropPsiText) {
+  if (inletPsiText.empty() || dropPsiText.empty()) return 0;
+  try {
+    const double drop = TextToNumber(dropPsiText);
+    return DropPercentOfInlet(inletPsiText, drop);
+  } catch (const platform::AppError&) {
+    return 0;
+  }
+}
+
+double DropFromPercent(const std::string& inletPsiText, const std::string& percentText) {
+  if (inletPsiText.empty() || percentText.empty()) return 0;
+  try {
+    const double p1 = AbsoluteInletPsi(inletPsiText);
+    const double percent = TextToNumber(percentText);
+    return FiniteOrZero((percent / 100) * p1);
+  } catch (const platform::AppError&) {
+    return 0;
+  }
+}
+
+std::string FormatDecimalsText(const std::string& text) {
+  if (text.empty()) return "";
+  Decimal d = ParseDecimal(text);
+  // Read as TextToNumber reads: a value beyond the double range fails the same way.
+  if (!ToDouble(d)) ThrowNotValid(text);
+  RoundHalfEven(d, kWorkingDigits);
+  return FixedForm(std::move(d));
+}
+
+std::string FormatDecimals(double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  return FixedForm(FromDouble(value));
+}
+
+double TextToNumber(const std::string& text) {
+  const Decimal d = ParseDecimal(text);
+  // A text beyond the double range (only an edited setting can hold one) is not a number this
+  // program can hold, so it fails like any other text that does not convert: callers already
+  // catch that failure and show their "invalid number" message. A text below the smallest
+  // double reads as 0.
+  const auto value = ToDouble(d);
+  if (!value) ThrowNotValid(text);
+  return *value;
+}
+
+std::string NumberToText(double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value == 0) return "0";
+  Decimal d = FromDouble(value);
+  RoundHalfAway(d, kGeneralDigits);
+
+  if (d.exponent < -3 || d.exponent > kGeneralDigits) return ScientificLayout(d);
+  std::string out = d.negative ? "-" : "";
+  if (d.exponent <= 0) {
+    out += '0';
+    out.push_back(DecimalSeparator());
+    out.append(static_cast<std::size_t>(-d.exponent), '0');
+    out += d.digits;
+    return out;
+  }
+  const auto intDigits = static_cast<std::size_t>(d.exponent);
+  if (d.digits.size() <= intDigits) {
+    out += d.digits;
+    out.append(intDigits - d.digits.size(), '0');
+  } else {
+    out.append(d.digits, 0, intDigits);
+    out.push_back(DecimalSeparator());
+    out.append(d.digits, intDigits);
+  }
+  return out;
+}
+
+}  // namespace engine
