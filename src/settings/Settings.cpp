@@ -1,0 +1,112 @@
+#include "settings/Settings.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/UnitMath.h"
+
+namespace settings {
+namespace {
+
+// A stored field value: its name in the key, its field, and the text an empty value loads as.
+struct StoredField {
+  const char* name;
+  platform::EntryField engine::CalcFields::*field;
+  const char* whenEmpty;
+};
+
+// Loaded and saved in this order.
+constexpr std::array<StoredField, 6> kStoredFields{{
+    {"scfm", &engine::CalcFields::txtScfm, ""},
+    {"cv", &engine::CalcFields::txtCv, ""},
+    {"sg", &engine::CalcFields::txtSg, "1.00"},
+    {"psi", &engine::CalcFields::txtPsi, ""},
+    {"degf", &engine::CalcFields::txtF, "70.00"},
+    {"pdpsi", &engine::CalcFields::txtPdPsi, ""},
+}};
+
+constexpr const char* kCalcTypeValue = "calcType";
+
+// The user's key, open for as long as the guard lives. The key is closed and the wrapper freed
+// however the operation ends, also when a read, a conversion or a write fails.
+class OpenSettingsKey {
+ public:
+  explicit OpenSettingsKey(platform::RegistryFactory& store) : registry_(store.Create()) {
+    // Whether the key opened is not checked: a store that cannot be opened reads as empty, and
+    // writing into it fails with its own message.
+    registry_->OpenKey(SettingsKeyPath(engine::State.UserName), true);
+  }
+  ~OpenSettingsKey() { registry_->CloseKey(); }
+  OpenSettingsKey(const OpenSettingsKey&) = delete;
+  OpenSettingsKey& operator=(const OpenSettingsKey&) = delete;
+
+  platform::Registry& operator*() const { return *registry_; }
+  platform::Registry* operator->() const { return registry_.get(); }
+
+ private:
+  std::unique_ptr<platform::Registry> registry_;
+};
+
+platform::RadioButton& ButtonOf(const SettingsTarget& target, engine::CalcType type) {
+  switch (type) {
+    case engine::CalcType::ctFlow:
+      return target.rbFlow;
+    case engine::CalcType::ctPd:
+      return target.rbPd;
+    case engine::CalcType::ctCV:
+      break;
+  }
+  return target.rbCV;
+}
+
+}  // namespace
+
+std::string UserNameFor(const std::string& loginName) {
+  return loginName.empty() ? std::string("default") : loginName;
+}
+
+std::string SettingsKeyPath(const std::string& userName) {
+  return "Corvane\\" + userName;
+}
+
+std::string CalcTypeWord(engine::CalcType type) {
+  switch (type) {
+    case engine::CalcType::ctFlow:
+      return "flow";
+    case engine::CalcType::ctPd:
+      return "pd";
+    case engine::CalcType::ctCV:
+      break;
+  }
+  return "cv";
+}
+
+engine::CalcType CalcTypeFromWord(const std::string& word) {
+  if (word == "flow") return engine::CalcType::ctFlow;
+  if (word == "pd") return engine::CalcType::ctPd;
+  return engine::CalcType::ctCV;
+}
+
+void LoadSettings(const SettingsTarget& target, platform::RegistryFactory& store) {
+  OpenSettingsKey key(store);
+  engine::State.calcType = CalcTypeFromWord(key->ReadString(kCalcTypeValue));
+  // No button is checked yet, so this runs the window's mode switch.
+  ButtonOf(target, engine::State.calcType).SetChecked(true);
+  for (const StoredField& stored : kStoredFields) {
+    std::string text = key->ReadString(stored.name);
+    if (text.empty()) text = stored.whenEmpty;
+    // Setting the text runs the field's change handler, which converts it into the other units
+    // of its frame.
+    (target.fields.*stored.field).SetText(engine::FormatDecimalsText(text));
+  }
+}
+
+void SaveSettings(const SettingsTarget& target, platform::RegistryFactory& store) {
+  OpenSettingsKey key(store);
+  key->WriteString(kCalcTypeValue, CalcTypeWord(engine::State.calcType));
+  for (const StoredField& stored : kStoredFields) {
+    key->WriteString(stored.name, (target.fields.*stored.field).GetText());
+  }
+}
+
+}  // namespace settings
