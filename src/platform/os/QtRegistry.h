@@ -1,0 +1,43 @@
+#pragma once
+// The current user's settings store: one INI file in the user's configuration directory, read and
+// written through QSettings (QtCore only).
+//
+// Every key path is one group of the file, directly under its root: "Corvane\alice" is the
+// group of that exact name. Within a key path and a value name the characters that QSettings
+// would take as a separator ('/', '\') are percent-encoded, as is '%' itself, so the mapping is
+// reversible and no user name can reach another key. Values are written as strings; the 8-bit
+// texts of the program map one to one onto the characters U+0000..U+00FF.
+//
+// Each write is stored at once: QSettings takes the lock file "<store>.lock", merges the change
+// into the file as it is on disk and replaces the file through a temporary copy and a rename, so
+// the file on disk is always a whole one and writers of other keys do not lose each other's values.
+#include <memory>
+#include <string>
+
+#include "platform/model/Services.h"
+
+namespace platform {
+
+class QtRegistryFactory : public RegistryFactory {
+ public:
+  // The store of the user running the program: DefaultStorePath().
+  QtRegistryFactory();
+  // A store in the given file; its directory is created when a key is first opened.
+  explicit QtRegistryFactory(std::string storePath);
+
+  // "<config>/brevanto/registry.ini", <config> being $XDG_CONFIG_HOME when that is an absolute
+  // path, otherwise ~/.config. Empty when neither can be found.
+  static std::string DefaultStorePath();
+
+  const std::string& StorePath() const { return storePath_; }
+
+  // Opening a key fails (no key open, reads give empty texts, writes fail) when the store cannot
+  // be used: its directory cannot be created or written, the file cannot be read or written, or
+  // the file is not in the store's format (it is then left as it is).
+  std::unique_ptr<Registry> Create() override;
+
+ private:
+  std::string storePath_;
+};
+
+}  // namespace platform
