@@ -1,0 +1,29 @@
+#pragma once
+// Ties one widget to one model component: the widget registers as the component's view and
+// follows what the component tells it. The component must outlive the widget.
+#include <QWidget>
+
+#include "platform/model/Component.h"
+
+namespace platform::qt {
+
+class Binding : public ComponentView {
+ public:
+  Binding(QWidget& widget, Component& component);
+  ~Binding() override;
+  Binding(const Binding&) = delete;
+  Binding& operator=(const Binding&) = delete;
+
+  // Visibility, enabled state and focus are handled here alike for every kind; anything else
+  // goes to Refresh.
+  void ModelChanged(Component& component, Change change) override;
+
+ protected:
+  virtual void Refresh(Change change) = 0;
+
+ private:
+  QWidget& widget_;
+  Component& component_;
+};
+
+}  // namespace platform::qt

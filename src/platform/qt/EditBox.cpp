@@ -1,0 +1,115 @@
+#include "platform/qt/EditBox.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+#include "platform/qt/ErrorBox.h"
+#include "platform/qt/Look.h"
+
+namespace platform::qt {
+namespace {
+
+// The one 8-bit character a key press types, if it types exactly one printable character.
+bool TypedCharacter(const QKeyEvent& event, char& ch) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+  const QString text = event.text();
+  if (text.size() != 1 || !text[0].isPrint() || text[0].unicode() > 0xFF) return false;
+  ch = static_cast<char>(text[0].unicode());
+  return true;
+}
+
+}  // namespace
+
+EditBox::EditBox(EntryField& field, QWidget* parent)
+    : QLineEdit(parent), Binding(*this, field), field_(field) {
+  connect(this, &QLineEdit::textEdited, this, [this] { OnTextEdited(); });
+  connect(this, &QLineEdit::cursorPositionChanged, this, [this] { PushSelection(); });
+  connect(this, &QLineEdit::selectionChanged, this, [this] { PushSelection(); });
+  ShowModel();
+}
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+  if (!isReadOnly()) {
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    char ch = 0;
+    if (event->key() == Qt::Key_Backspace && plain) {
+      Forward([this] { field_.TypeChar(EntryField::kBackspace); });
+      event->accept();
+      return;
+    }
+    if (TypedCharacter(*event, ch)) {
+      Forward([this, ch] { field_.TypeChar(ch); });
+      event->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void EditBox::Forward(const std::function<void()>& action) {
+  QScopedValueRollback<bool> editing(userEditing_, true);
+  RunGuarded(action);
+  ShowModel();
+}
+
+void EditBox::OnTextEdited() {
+  if (applying_) return;
+  const std::string text = ToBytes(this->text());
+  const int caret = cursorPosition();
+  Forward([this, text, caret] { field_.UserEdit(text, caret); });
+}
+
+void EditBox::PushSelection() {
+  if (applying_) return;
+  if (hasSelectedText()) {
+    field_.SetSelection(selectionStart(), selectionLength());
+  } else {
+    field_.SetCaretPosition(cursorPosition());
+  }
+}
+
+void EditBox::Refresh(Change) {
+  ShowModel();
+}
+
+void EditBox::ShowModel() {
+  QScopedValueRollback<bool> applying(applying_, true);
+  const QString text = FromBytes(field_.GetText());
+  if (this->text() != text) {
+    if (userEditing_) {
+      // The user's own box keeps its undo history: the model's text is one undoable edit.
+      selectAll();
+      insert(text);
+    } else {
+      setText(text);
+    }
+  }
+  const int start = field_.CaretPosition();
+  const int length = field_.SelectionLength();
+  const int shownStart = hasSelectedText() ? selectionStart() : cursorPosition();
+  const int shownLength = hasSelectedText() ? selectionLength() : 0;
+  // A selection the widget already shows is left alone: setting it again would move the
+  // caret to its end and turn a selection made leftwards around.
+  if (start != shownStart || length != shownLength) {
+    if (length == 0) {
+      setCursorPosition(start);
+    } else {
+      setSelection(start, length);
+    }
+  }
+  if (isReadOnly() != field_.ReadOnly()) setReadOnly(field_.ReadOnly());
+  ShowColors();
+}
+
+void EditBox::ShowColors() {
+  const QColor text = ToQColor(field_.FontColor());
+  const QColor base = ToQColor(field_.Background());
+  QPalette p = palette();
+  if (p.color(QPalette::Text) == text && p.color(QPalette::Base) == base) return;
+  p.setColor(QPalette::Text, text);
+  p.setColor(QPalette::Base, base);
+  setPalette(p);
+}
+
+}  // namespace platform::qt

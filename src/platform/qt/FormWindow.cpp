@@ -1,0 +1,241 @@
+#include "platform/qt/FormWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
+
+#include "platform/model/Controls.h"
+#include "platform/model/EntryField.h"
+#include "platform/model/RichEdit.h"
+#include "platform/qt/EditBox.h"
+#include "platform/qt/ErrorBox.h"
+#include "platform/qt/Look.h"
+#include "platform/qt/MenuView.h"
+#include "platform/qt/Widgets.h"
+
+namespace platform::qt {
+namespace {
+
+bool TakesFocus(ComponentKind kind) {
+  return kind == ComponentKind::Edit || kind == ComponentKind::Button ||
+         kind == ComponentKind::RadioButton || kind == ComponentKind::RichEdit;
+}
+
+QWidget* MakeWidget(Component& c, QWidget* parent) {
+  switch (c.Kind()) {
+    case ComponentKind::Panel:
+      return new PanelView(static_cast<platform::Panel&>(c), parent);
+    case ComponentKind::Bevel:
+      return new BevelView(static_cast<Bevel&>(c), parent);
+    case ComponentKind::Label:
+      return new LabelView(static_cast<Label&>(c), parent);
+    case ComponentKind::Image:
+      return new ImageView(static_cast<Image&>(c), parent);
+    case ComponentKind::RadioButton:
+      return new RadioView(static_cast<RadioButton&>(c), parent);
+    case ComponentKind::Button:
+      return new ButtonView(static_cast<Button&>(c), parent);
+    case ComponentKind::Edit:
+      return new EditBox(static_cast<EntryField&>(c), parent);
+    case ComponentKind::RichEdit:
+      return new RichTextView(static_cast<RichEdit&>(c), parent);
+    default:
+      return new ContainerView(c, parent);
+  }
+}
+
+}  // namespace
+
+FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
+  InitResources();
+  setObjectName(FromUtf8(form.Name()));
+  setWindowTitle(FromUtf8(form.Caption()));
+  setFont(ToQFont(form.font));
+  if (!form.icon.empty()) setWindowIcon(QIcon(FromUtf8(form.icon)));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  if (form.Menu() != nullptr) {
+    menuBar_ = new QMenuBar(this);
+    layout->setMenuBar(menuBar_);
+    menuView_ = std::make_unique<MenuView>(*form.Menu(), *menuBar_);
+  }
+  client_ = new QWidget(this);
+  QPalette p = client_->palette();
+  p.setColor(QPalette::Window, ToQColor(form.color));
+  client_->setPalette(p);
+  client_->setAutoFillBackground(true);
+  layout->addWidget(client_);
+
+  for (Component* child : form.Children()) Build(*child, client_);
+  std::vector<QWidget*> chain;
+  SetTabOrder(form, chain);
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint;
+  if (form.maximizeButton) flags |= Qt::WindowMaximizeButtonHint;
+  setWindowFlags(flags);
+  if (form.borderStyle == BorderStyle::Single) {
+    client_->setFixedSize(form.clientWidth, form.clientHeight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+  } else {
+    SetAnchors();
+    const int menuHeight = menuBar_ != nullptr ? menuBar_->sizeHint().height() : 0;
+    resize(form.outerWidth > 0 ? form.outerWidth : form.clientWidth,
+           form.outerHeight > 0 ? form.outerHeight : form.clientHeight + menuHeight);
+  }
+
+  // Focus moved by the user (Tab, clicks) is the model's focus too.
+  focusConnection_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        auto it = components_.find(now);
+        if (it != components_.end() && !it->second->Focused()) {
+          RunGuarded([c = it->second] { c->SetFocus(); });
+        }
+      });
+  form.SetView(this);
+  if (form.Visible()) {
+    QScopedValueRollback<bool> applying(applying_, true);
+    setVisible(true);
+  }
+}
+
+FormWindow::~FormWindow() {
+  // Qt moves the focus while it takes the window down; the maps are gone by then.
+  disconnect(focusConnection_);
+  if (form_.View() == this) form_.SetView(nullptr);
+}
+
+QWidget* FormWindow::WidgetFor(const Component& component) const {
+  auto it = widgets_.find(&component);
+  return it == widgets_.end() ? nullptr : it->second;
+}
+
+void FormWindow::Build(Component& component, QWidget* parent) {
+  QWidget* widget = MakeWidget(component, parent);
+  widget->setObjectName(FromUtf8(component.Name()));
+  const Bounds& b = component.bounds;
+  widget->setGeometry(b.left, b.top, b.width, b.height);
+  widget->setFont(ToQFont(component.font));
+  widget->setEnabled(component.Enabled());
+  widget->setVisible(component.Visible());
+  widgets_[&component] = widget;
+  components_[widget] = &component;
+  for (Component* child : component.Children()) Build(*child, widget);
+}
+
+// Containers are visited in their tab order, each followed by its own children; components
+// without a tab order come last, in creation order, and are no tab stops themselves.
+void FormWindow::SetTabOrder(const Component& container, std::vector<QWidget*>& chain) {
+  std::vector<Component*> children = container.Children();
+  std::stable_sort(children.begin(), children.end(), [](const Component* a, const Component* b) {
+    return (a->tabOrder < 0 ? INT_MAX : a->tabOrder) < (b->tabOrder < 0 ? INT_MAX : b->tabOrder);
+  });
+  for (Component* child : children) {
+    QWidget* widget = widgets_.at(child);
+    if (TakesFocus(child->Kind())) {
+      if (child->tabOrder >= 0) {
+        chain.push_back(widget);
+      } else {
+        widget->setFocusPolicy(Qt::ClickFocus);
+      }
+    }
+    SetTabOrder(*child, chain);
+  }
+}
+
+void FormWindow::SetAnchors() {
+  designWidth_ = form_.clientWidth;
+  designHeight_ = form_.clientHeight;
+  for (const Component* child : form_.Children()) {
+    if (form_.clientWidth == 0) {
+      designWidth_ = std::max(designWidth_, child->bounds.left + child->bounds.width);
+    }
+    if (form_.clientHeight == 0) {
+      designHeight_ = std::max(designHeight_, child->bounds.top + child->bounds.height);
+    }
+  }
+  for (const Component* child : form_.Children()) {
+    const Bounds& b = child->bounds;
+    const bool right = b.left + b.width == designWidth_;
+    const bool bottom = b.top + b.height == designHeight_;
+    if (right || bottom) anchors_.push_back({widgets_.at(child), b, right, bottom});
+  }
+  client_->installEventFilter(this);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    const int dw = client_->width() - designWidth_;
+    const int dh = client_->height() - designHeight_;
+    for (const Anchor& a : anchors_) {
+      a.widget->setGeometry(a.bounds.left, a.bounds.top,
+                            std::max(0, a.bounds.width + (a.right ? dw : 0)),
+                            std::max(0, a.bounds.height + (a.bottom ? dh : 0)));
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void FormWindow::setVisible(bool visible) {
+  if (!applying_ && visible != form_.Visible()) {
+    RunGuarded([this, visible] { visible ? form_.Show() : form_.Hide(); });
+    return;
+  }
+  if (visible && !shownBefore_) {
+    shownBefore_ = true;
+    if (form_.centerOnDesktop) CenterOnDesktop();
+  }
+  QWidget::setVisible(visible);
+}
+
+void FormWindow::CenterOnDesktop() {
+  if (layout() != nullptr) layout()->activate();
+  QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void FormWindow::ModelChanged(Component&, Change change) {
+  switch (change) {
+    case Change::Visible: {
+      QScopedValueRollback<bool> applying(applying_, true);
+      setVisible(form_.Visible());
+      break;
+    }
+    case Change::Raise:
+      if (isVisible()) {
+        raise();
+        activateWindow();
+      }
+      break;
+    case Change::Caption:
+      setWindowTitle(FromUtf8(form_.Caption()));
+      break;
+    case Change::Enabled:
+      setEnabled(form_.Enabled());
+      break;
+    default:
+      break;
+  }
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  // The model decides: it hides the window, or its OnCloseRequest ends the program.
+  event->ignore();
+  RunGuarded([this] { form_.Close(); });
+}
+
+std::unique_ptr<FormWindow> BuildWindow(Form& form) {
+  return std::make_unique<FormWindow>(form);
+}
+
+}  // namespace platform::qt

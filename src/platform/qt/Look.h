@@ -1,0 +1,47 @@
+#pragma once
+// How model values look in Qt: colours, fonts, texts, and the program's pictures.
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QString>
+#include <string>
+
+#include "platform/model/Color.h"
+#include "platform/model/Font.h"
+
+namespace platform::qt {
+
+inline constexpr const char* kLogoResource = ":/brevanto/logo.png";  // 125 x 128, 24 bits
+inline constexpr const char* kIconResource = ":/brevanto/icon.png";  // 32 x 32, 256 colours
+
+// A model colour as Qt draws it. System colours come from the application palette: window text
+// from WindowText, the window background from Base, the button face from Button.
+QColor ToQColor(Color color);
+
+// The font in pixels and without kerning, so captions measure as the layout expects
+// ("To Learn more about us:" is 143 pixels wide in Tahoma 13).
+QFont ToQFont(const Font& font);
+
+// Captions, titles and messages are UTF-8. The texts of edit and rich-text boxes hold one byte
+// per character, because the model counts caret positions in bytes.
+inline QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+inline QString FromBytes(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string ToBytes(const QString& text) {
+  return text.toLatin1().toStdString();
+}
+
+// Makes Tahoma and Arial available where the desktop lacks them: Tahoma from the Wine font
+// folder when its files are there (fontconfig does not index them), Arial as Liberation Sans.
+// Call once after the QApplication exists; without those files the system's fallbacks serve.
+void LoadFallbackFonts();
+
+// Registers the program's pictures (logo and icon) with Qt's resource system; safe to repeat.
+void InitResources();
+// The program's icon, for QApplication::setWindowIcon.
+QIcon ApplicationIcon();
+
+}  // namespace platform::qt
