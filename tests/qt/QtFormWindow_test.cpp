@@ -116,6 +116,24 @@ class FormWindowTest : public QObject {
     QCOMPARE(Find<QFrame>("pnlMain")->frameShape(), QFrame::NoFrame);
   }
 
+  // A caption longer than the laid-out box widens it instead of being cut off; a caption
+  // that fits keeps the laid-out size.
+  void labelsWidenToALongerCaption() {
+    auto* link = Find<QLabel>("lblLink");
+    QCOMPARE(link->geometry(), QRect(150, 4, 120, 16));
+    model->lblLink.SetCaption("a caption much longer than its box");
+    const int needed = link->fontMetrics().horizontalAdvance(link->text());
+    QVERIFY(needed > 120);
+    QCOMPARE(link->geometry(), QRect(150, 4, needed, 16));
+    model->lblLink.SetCaption("short");
+    QCOMPARE(link->geometry(), QRect(150, 4, 120, 16));
+
+    auto* title = Find<QLabel>("lblTitle");  // centred: grows evenly to both sides
+    model->lblTitle.SetCaption("a centred caption much longer than its box");
+    QVERIFY(title->width() > 120);
+    QVERIFY(qAbs(title->geometry().center().x() - QRect(10, 4, 120, 16).center().x()) <= 1);
+  }
+
   void thePicturesComeFromTheResources() {
     auto* logo = Find<QLabel>("imgLogo");
     QCOMPARE(logo->pixmap().size(), QSize(125, 128));
@@ -274,12 +292,12 @@ class FormWindowTest : public QObject {
 
     int requests = 0;
     model->form.OnCloseRequest = [&](platform::Component&) { ++requests; };
-    window->close();
+    QVERIFY(!window->close());  // the handler kept it: Qt is told so
     QCOMPARE(requests, 1);
-    QVERIFY(window->isVisible());  // the handler decided to keep it
+    QVERIFY(window->isVisible());
 
     model->form.OnCloseRequest = nullptr;
-    window->close();
+    QVERIFY(window->close());
     QVERIFY(!model->form.Visible());
     QVERIFY(!window->isVisible());
   }

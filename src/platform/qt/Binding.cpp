@@ -1,8 +1,16 @@
 #include "platform/qt/Binding.h"
 
+#include "platform/qt/Look.h"
+
 namespace platform::qt {
 
 Binding::Binding(QWidget& widget, Component& component) : widget_(widget), component_(component) {
+  const Bounds& b = component.bounds;
+  widget.setObjectName(FromUtf8(component.Name()));
+  widget.setGeometry(b.left, b.top, b.width, b.height);
+  widget.setFont(ToQFont(component.font));
+  widget.setEnabled(component.Enabled());
+  widget.setVisible(component.Visible());
   component_.SetView(this);
 }
 

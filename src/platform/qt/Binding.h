@@ -1,6 +1,7 @@
 #pragma once
-// Ties one widget to one model component: the widget registers as the component's view and
-// follows what the component tells it. The component must outlive the widget.
+// Ties one widget to one model component: the widget takes the component's name, bounds,
+// font, visibility and enabled state, registers as its view and follows what it tells it.
+// The component must outlive the widget.
 #include <QWidget>
 
 #include "platform/model/Component.h"

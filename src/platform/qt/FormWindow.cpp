@@ -120,12 +120,6 @@ QWidget* FormWindow::WidgetFor(const Component& component) const {
 
 void FormWindow::Build(Component& component, QWidget* parent) {
   QWidget* widget = MakeWidget(component, parent);
-  widget->setObjectName(FromUtf8(component.Name()));
-  const Bounds& b = component.bounds;
-  widget->setGeometry(b.left, b.top, b.width, b.height);
-  widget->setFont(ToQFont(component.font));
-  widget->setEnabled(component.Enabled());
-  widget->setVisible(component.Visible());
   widgets_[&component] = widget;
   components_[widget] = &component;
   for (Component* child : component.Children()) Build(*child, widget);
@@ -229,9 +223,11 @@ void FormWindow::ModelChanged(Component&, Change change) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
-  // The model decides: it hides the window, or its OnCloseRequest ends the program.
-  event->ignore();
+  // The model decides: it hides the window, or its OnCloseRequest decides (and may end the
+  // program). Qt learns whether the window went, so that quitting the application is not
+  // held up by a window the model let go.
   RunGuarded([this] { form_.Close(); });
+  event->setAccepted(!form_.Visible());
 }
 
 std::unique_ptr<FormWindow> BuildWindow(Form& form) {

@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/Look.h"
@@ -53,7 +54,17 @@ LabelView::LabelView(Label& label, QWidget* parent)
   SetColor(*this, QPalette::Window, label.color);
   setAutoFillBackground(!label.transparent);
   ApplyCursor(*this, label.cursor);
-  setText(FromUtf8(label.Caption()));
+  ShowCaption();
+}
+
+void LabelView::ShowCaption() {
+  setText(FromUtf8(label_.Caption()));
+  const Bounds& b = label_.bounds;
+  const int width = std::max(b.width, fontMetrics().horizontalAdvance(text()));
+  int left = b.left;
+  if (label_.alignment == Alignment::Right) left -= width - b.width;
+  if (label_.alignment == Alignment::Center) left -= (width - b.width) / 2;
+  setGeometry(left, b.top, width, b.height);
 }
 
 void LabelView::mousePressEvent(QMouseEvent* event) {
@@ -70,7 +81,7 @@ void LabelView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LabelView::Refresh(Change change) {
-  if (change == Change::Caption) setText(FromUtf8(label_.Caption()));
+  if (change == Change::Caption) ShowCaption();
 }
 
 ButtonView::ButtonView(Button& button, QWidget* parent)

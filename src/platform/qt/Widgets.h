@@ -14,7 +14,8 @@
 namespace platform::qt {
 
 // Font colour, alignment, button-face or transparent background, hand cursor; a click on it
-// raises Label::Click().
+// raises Label::Click(). A caption wider than the laid-out box widens the box (from its right
+// edge when right-aligned, evenly when centred) rather than being cut off.
 class LabelView : public QLabel, private Binding {
  public:
   LabelView(Label& label, QWidget* parent);
@@ -25,6 +26,7 @@ class LabelView : public QLabel, private Binding {
 
  private:
   void Refresh(Change change) override;
+  void ShowCaption();
   Label& label_;
   bool pressed_ = false;
 };
