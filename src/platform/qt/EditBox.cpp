@@ -77,7 +77,7 @@ void EditBox::ShowModel() {
   QScopedValueRollback<bool> applying(applying_, true);
   const QString text = FromBytes(field_.GetText());
   if (this->text() != text) {
-    if (userEditing_) {
+    if (userEditing_ && !isReadOnly()) {
       // The user's own box keeps its undo history: the model's text is one undoable edit.
       selectAll();
       insert(text);
