@@ -1,0 +1,82 @@
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include "engine/UnitMath.h"
+#include "platform/qt/ErrorBox.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/Look.h"
+#include "settings/Settings.h"
+#include "util/TaggedValue.h"
+#include "window/Contact.h"
+#include "window/Startup.h"
+
+namespace app {
+
+void PrepareDesktop() {
+  platform::qt::InitResources();
+  platform::qt::LoadFallbackFonts();
+  QApplication::setWindowIcon(platform::qt::ApplicationIcon());
+  // Numbers are read and written with the user's decimal separator; "." when it is not a
+  // single 8-bit character.
+  const QString point = QLocale::system().decimalPoint();
+  char separator = '.';
+  if (point.size() == 1 && point.at(0).unicode() < 0x80) separator = point.at(0).toLatin1();
+  engine::SetDecimalSeparator(separator);
+  util::SetValueDecimalSeparator(separator);
+}
+
+Program::Program(const Services& services) : services_(services) {
+  frmCorvane_ = std::make_unique<window::TfrmCorvane>(services_.dialogs, services_.application);
+  window::TfrmCorvane& frm = *frmCorvane_;
+  frm.lblWeblink.SetCaption(window::ContactSettings::MakerWebAddress);
+  frm.lblEmailLink.SetCaption(window::ContactSettings::MakerEmailAddress);
+  frm.mnuUseCalcHlpHook = [this] { ShowViewer(*frmHelp_, helpWindow_); };
+  frm.mnuGlossaryHook = [this] { ShowViewer(*frmGloss_, glossWindow_); };
+  frm.mnuEmailLinkHook = [this] { window::mnuEmailLinkClick(services_.shell); };
+  frm.lblWeblinkHook = [this] {
+    window::lblWeblinkClick(services_.shell, frmCorvane_->lblWeblink);
+  };
+  frm.lblEmailLinkHook = [this] {
+    window::lblEmailLinkClick(services_.shell, frmCorvane_->lblEmailLink);
+  };
+  // Closing the main window ends the program exactly as Exit does.
+  frm.OnCloseRequest = [this](platform::Component&) { services_.application.Terminate(); };
+
+  platform::qt::RunGuarded([&] {
+    window::FormCreate(frm, services_.login, [&] {
+      settings::LoadSettings({frm, frm.rbFlow, frm.rbCV, frm.rbPd}, services_.registry);
+    });
+  });
+
+  frmHelp_ = std::make_unique<viewers::TfrmHelp>();
+  frmGloss_ = std::make_unique<viewers::TfrmGloss>();
+  mainWindow_ = platform::qt::BuildWindow(frm);
+}
+
+Program::~Program() {
+  glossWindow_.reset();
+  frmGloss_.reset();
+  helpWindow_.reset();
+  frmHelp_.reset();
+  window::TfrmCorvane& frm = *frmCorvane_;
+  platform::qt::RunGuarded([&] {
+    window::FormDestroy([&] {
+      settings::SaveSettings({frm, frm.rbFlow, frm.rbCV, frm.rbPd}, services_.registry);
+    });
+  });
+  mainWindow_.reset();
+  frmCorvane_.reset();
+}
+
+void Program::Show() {
+  frmCorvane_->Show();
+}
+
+void Program::ShowViewer(platform::Form& form, std::unique_ptr<platform::qt::FormWindow>& window) {
+  if (!window) window = platform::qt::BuildWindow(form);
+  form.Show();
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#pragma once
+// The whole program behind main(): its windows, its services and its life cycle, so that a
+// test can run it under the offscreen platform with a store and dialogs of its own.
+#include <memory>
+
+#include "platform/model/Services.h"
+#include "viewers/Glossary.h"
+#include "viewers/Help.h"
+#include "window/Corvane.h"
+
+namespace platform::qt {
+class FormWindow;
+}
+
+namespace app {
+
+struct Services {
+  platform::DialogService& dialogs;
+  platform::ApplicationService& application;
+  platform::ShellService& shell;
+  platform::LoginNameService& login;
+  platform::RegistryFactory& registry;
+};
+
+// Call after the QApplication exists: fonts, pictures, the locale's decimal separator.
+void PrepareDesktop();
+
+class Program {
+ public:
+  // Creates the main window (running its creation sequence; a failure there is shown in the
+  // error box and the window opens all the same), then the hidden help and glossary windows.
+  explicit Program(const Services& services);
+  // Destroys the windows, the last created first; the main window's destruction saves the
+  // settings (a failure there is shown in the error box).
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Shows the main window, centred on the desktop.
+  void Show();
+
+  window::TfrmCorvane& frmCorvane() { return *frmCorvane_; }
+  viewers::TfrmHelp& frmHelp() { return *frmHelp_; }
+  viewers::TfrmGloss& frmGloss() { return *frmGloss_; }
+  platform::qt::FormWindow& MainWindow() { return *mainWindow_; }
+  // The viewer windows are drawn the first time they are shown; nullptr until then.
+  platform::qt::FormWindow* HelpWindow() { return helpWindow_.get(); }
+  platform::qt::FormWindow* GlossaryWindow() { return glossWindow_.get(); }
+
+ private:
+  void ShowViewer(platform::Form& form, std::unique_ptr<platform::qt::FormWindow>& window);
+
+  Services services_;
+  std::unique_ptr<window::TfrmCorvane> frmCorvane_;
+  std::unique_ptr<viewers::TfrmHelp> frmHelp_;
+  std::unique_ptr<viewers::TfrmGloss> frmGloss_;
+  std::unique_ptr<platform::qt::FormWindow> mainWindow_;
+  std::unique_ptr<platform::qt::FormWindow> helpWindow_;
+  std::unique_ptr<platform::qt::FormWindow> glossWindow_;
+};
+
+}  // namespace app
