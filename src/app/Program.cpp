@@ -30,8 +30,6 @@ void PrepareDesktop() {
 Program::Program(const Services& services) : services_(services) {
   frmCorvane_ = std::make_unique<window::TfrmCorvane>(services_.dialogs, services_.application);
   window::TfrmCorvane& frm = *frmCorvane_;
-  frm.lblWeblink.SetCaption(window::ContactSettings::MakerWebAddress);
-  frm.lblEmailLink.SetCaption(window::ContactSettings::MakerEmailAddress);
   frm.mnuUseCalcHlpHook = [this] { ShowViewer(*frmHelp_, helpWindow_); };
   frm.mnuGlossaryHook = [this] { ShowViewer(*frmGloss_, glossWindow_); };
   frm.mnuEmailLinkHook = [this] { window::mnuEmailLinkClick(services_.shell); };

@@ -18,8 +18,8 @@ struct ContactSettings {
   static constexpr const char* MakerPostalAddress = "PO Box 0, Sampleton EX 0000";
   static constexpr const char* MakerPhoneNumbers = "(00) 5550 0200, (00) 5550 0201";
   static constexpr const char* MakerFaxNumber = "(00) 5550 0299";
-  static constexpr const char* MakerWebAddress = "www.tarnwick.example";
-  static constexpr const char* MakerEmailAddress = "sales@tarnwick.example";
+  static constexpr const char* MakerWebAddress = "go.tarnwick.example";
+  static constexpr const char* MakerEmailAddress = "tw@tarnwick.example";
 };
 
 // The eighteen About lines by index; lines 7 and 12 are empty.

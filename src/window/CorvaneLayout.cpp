@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "window/Contact.h"
 #include "window/Corvane.h"
 
 namespace window {
@@ -42,10 +43,10 @@ const std::array kLayout = {
                 .cut = BevelCut::Raised},
     // The link captions are the maker's addresses, set when the window is created.
     LayoutEntry{.component = Of<&F::lblEmailLink>, .container = Of<&F::pnlMain>,
-                .at = {302, 75, 126, 16}, .text = "sales@tarnwick.example", .font = LF::Link,
+                .at = {302, 75, 126, 16}, .text = ContactSettings::MakerEmailAddress, .font = LF::Link,
                 .handler = &F::lblEmailLinkClick},
     LayoutEntry{.component = Of<&F::lblWeblink>, .container = Of<&F::pnlMain>,
-                .at = {304, 41, 124, 16}, .text = "www.tarnwick.example", .font = LF::Link,
+                .at = {304, 41, 124, 16}, .text = ContactSettings::MakerWebAddress, .font = LF::Link,
                 .handler = &F::lblWeblinkClick},
     LayoutEntry{.component = Of<&F::Image1>, .container = Of<&F::pnlMain>, .at = {198, 30, 60, 60},
                 .text = ":/brevanto/logo.png"},

@@ -31,7 +31,8 @@ struct ProgramRun {
   std::unique_ptr<window::TfrmCorvane> frm;
   std::string createError;
 
-  ProgramRun(platform::MemoryRegistryFactory& s, std::string user = "alice") : login(std::move(user)), store(s) {
+  ProgramRun(platform::MemoryRegistryFactory& s, std::string user = "alice")
+      : login(std::move(user)), store(s) {
     engine::ResetState();
     frm = std::make_unique<window::TfrmCorvane>(dialogs, app);
     frm->SetVisible(true);
@@ -100,8 +101,8 @@ TEST(Lifecycle, ACalculationSurvivesExitAndIsRecalculatedSilentlyAtTheNextStart)
     EXPECT_EQ(run.app.terminateRequests, 1);
   }
   const platform::MemoryRegistryFactory::Key expected = {
-      {"calcType", {"cv", true}}, {"scfm", {"20", true}},    {"cv", {"0.61", true}},
-      {"sg", {"1.00", true}},     {"psi", {"100", true}},    {"degf", {"70.00", true}},
+      {"calcType", {"cv", true}}, {"scfm", {"20", true}}, {"cv", {"0.61", true}},
+      {"sg", {"1.00", true}},     {"psi", {"100", true}}, {"degf", {"70.00", true}},
       {"pdpsi", {"10", true}}};
   EXPECT_EQ(store.keys[kKey], expected);
   EXPECT_EQ(store.liveWrappers, 0);
@@ -120,8 +121,11 @@ TEST(Lifecycle, ACalculationSurvivesExitAndIsRecalculatedSilentlyAtTheNextStart)
 
 TEST(Lifecycle, ChokedStoredInputsFillTheResultWithoutCautionOrRed) {
   platform::MemoryRegistryFactory store;
-  store.keys[kKey] = {{"calcType", {"flow", true}}, {"cv", {"1", true}}, {"psi", {"100", true}},
-                      {"pdpsi", {"60", true}}, {"scfm", {"100.00", true}}};
+  store.keys[kKey] = {{"calcType", {"flow", true}},
+                      {"cv", {"1", true}},
+                      {"psi", {"100", true}},
+                      {"pdpsi", {"60", true}},
+                      {"scfm", {"100.00", true}}};
   ProgramRun run(store);
   auto& f = *run.frm;
   EXPECT_TRUE(run.dialogs.shown.empty());
@@ -133,8 +137,11 @@ TEST(Lifecycle, ChokedStoredInputsFillTheResultWithoutCautionOrRed) {
 
 TEST(Lifecycle, AStoredTextThatIsNotANumberStopsTheStartButTheWindowWorksAndTheNextExitRepairs) {
   platform::MemoryRegistryFactory store;
-  store.keys[kKey] = {{"calcType", {"pd", true}}, {"scfm", {"10", true}}, {"degf", {"-", true}},
-                      {"pdpsi", {"5", true}}, {"psi", {"50", true}}};
+  store.keys[kKey] = {{"calcType", {"pd", true}},
+                      {"scfm", {"10", true}},
+                      {"degf", {"-", true}},
+                      {"pdpsi", {"5", true}},
+                      {"psi", {"50", true}}};
   ProgramRun run(store);
   auto& f = *run.frm;
   EXPECT_EQ(run.createError, "'-' is not a valid floating point value");

@@ -95,7 +95,9 @@ class FormWindowTest : public QObject {
     QVERIFY(title->font().bold());
     QVERIFY(!title->font().kerning());
     QCOMPARE(title->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-    QVERIFY(title->autoFillBackground());
+    // On a container of its own colour a label paints no background, so it cannot hide the
+    // text of a neighbour it overlaps.
+    QVERIFY(!title->autoFillBackground());
     QCOMPARE(title->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Button));
     QCOMPARE(title->palette().color(QPalette::WindowText),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/model/Controls.h"
+#include "window/Contact.h"
 #include "window/support/CorvaneFixture.h"
 
 namespace window::test {
@@ -32,8 +33,8 @@ const std::vector<Row> kTree = {
     {"bvlTop", K::Bevel, "frmCorvane", {0, 0, 448, 1}, "", -1},
     {"pnlMain", K::Panel, "frmCorvane", {0, 1, 448, 405}, "", 0},
     {"Bevel1", K::Bevel, "pnlMain", {192, 10, 246, 86}, "", -1},
-    {"lblEmailLink", K::Label, "pnlMain", {302, 75, 126, 16}, "sales@tarnwick.example", -1},
-    {"lblWeblink", K::Label, "pnlMain", {304, 41, 124, 16}, "www.tarnwick.example", -1},
+    {"lblEmailLink", K::Label, "pnlMain", {302, 75, 126, 16}, window::ContactSettings::MakerEmailAddress, -1},
+    {"lblWeblink", K::Label, "pnlMain", {304, 41, 124, 16}, window::ContactSettings::MakerWebAddress, -1},
     {"Image1", K::Image, "pnlMain", {198, 30, 60, 60}, "", -1},
     {"lblMorInfo", K::Label, "pnlMain", {286, 62, 143, 16}, "To Learn more about us:", -1},
     {"lblContactUs", K::Label, "pnlMain", {347, 29, 82, 16}, "To contact us:", -1},

@@ -52,7 +52,11 @@ LabelView::LabelView(Label& label, QWidget* parent)
   setAlignment(ToQAlignment(label.alignment));
   SetColor(*this, QPalette::WindowText, label.font.color);
   SetColor(*this, QPalette::Window, label.color);
-  setAutoFillBackground(!label.transparent);
+  // A label on a container of its own colour paints nothing behind its text: the result looks
+  // the same, and a label that overlaps a neighbour (the frame headings reach into the unit
+  // captions below them) cannot cut the neighbour's text off.
+  const bool sameAsContainer = label.Parent() != nullptr && label.Parent()->color == label.color;
+  setAutoFillBackground(!label.transparent && !sameAsContainer);
   ApplyCursor(*this, label.cursor);
   ShowCaption();
 }
