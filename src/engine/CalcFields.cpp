@@ -15,7 +15,9 @@ void ClearDropFields(CalcFields& f) {
   f.txtPercent.Clear();
 }
 
-void ClearCvField(CalcFields& f) { f.txtCv.Clear(); }
+void ClearCvField(CalcFields& f) {
+  f.txtCv.Clear();
+}
 
 void ClearInletFields(CalcFields& f) {
   f.txtPsi.Clear();

@@ -30,8 +30,8 @@ struct CalcFields {
   platform::EntryField txtC{"txtC"};
 
   std::array<platform::EntryField*, 13> All() {
-    return {&txtScfm, &txtM3min, &txtLpm, &txtLps, &txtCv,   &txtSg, &txtPsi,
-            &txtKpa,  &txtPdPsi, &txtPdKpa, &txtPercent, &txtF, &txtC};
+    return {&txtScfm, &txtM3min, &txtLpm,   &txtLps,     &txtCv, &txtSg, &txtPsi,
+            &txtKpa,  &txtPdPsi, &txtPdKpa, &txtPercent, &txtF,  &txtC};
   }
 };
 

@@ -4,7 +4,9 @@ namespace engine {
 
 CalculatorState State;
 
-void ResetState() { State = CalculatorState{}; }
+void ResetState() {
+  State = CalculatorState{};
+}
 
 namespace {
 void SetColorUnlessSilent(platform::EntryField& field, platform::Color color) {
@@ -13,10 +15,14 @@ void SetColorUnlessSilent(platform::EntryField& field, platform::Color color) {
 }
 }  // namespace
 
-void SetEnteredColor(platform::EntryField& field) { SetColorUnlessSilent(field, platform::clBlack); }
+void SetEnteredColor(platform::EntryField& field) {
+  SetColorUnlessSilent(field, platform::clBlack);
+}
 void SetConvertedColor(platform::EntryField& field) {
   SetColorUnlessSilent(field, platform::clGreen);
 }
-void SetResultColor(platform::EntryField& field) { SetColorUnlessSilent(field, platform::clBlue); }
+void SetResultColor(platform::EntryField& field) {
+  SetColorUnlessSilent(field, platform::clBlue);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 enum class CalcType : uint8_t { ctFlow = 0, ctCV = 1, ctPd = 2 };
 
-inline constexpr double AtmospherePsi = 14.696;   // psi; added to a gauge value
+inline constexpr double AtmospherePsi = 14.696;    // psi; added to a gauge value
 inline constexpr double NoTemperature = -999.999;  // deg F; the temperature box is empty
 
 struct CalculatorState {
@@ -25,7 +25,7 @@ struct CalculatorState {
   bool FlowFrameIdle = false;
   bool Calculating = false;
   // Working values, written by ReadInputs and read by Calculate only.
-  double FlowScfh = 0;      // standard cubic feet per hour
+  double FlowScfh = 0;  // standard cubic feet per hour
   double Cv = 0;
   double Sg = 0;            // specific gravity, air = 1
   double InletPsia = 0;     // psi absolute

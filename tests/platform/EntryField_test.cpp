@@ -25,11 +25,11 @@ TEST(EntryField, SetTextRaisesOnlyOnADifferentTextAndClearAlwaysRaises) {
   EntryField f("txtA");
   Recorder r;
   r.Attach(f);
-  f.SetText("");      // same as the empty start: nothing
-  f.SetText("12");    // raises
-  f.SetText("12");    // same: nothing
-  f.Clear();          // raises
-  f.Clear();          // raises again on an empty box
+  f.SetText("");    // same as the empty start: nothing
+  f.SetText("12");  // raises
+  f.SetText("12");  // same: nothing
+  f.Clear();        // raises
+  f.Clear();        // raises again on an empty box
   EXPECT_EQ(r.changes, (std::vector<std::string>{"txtA=12", "txtA=", "txtA="}));
 }
 
@@ -44,7 +44,8 @@ TEST(EntryField, HandlersNestInsideTheWriteThatRaisedThem) {
   b.OnChange = [&](platform::Component&) { trace.push_back("b sees " + b.GetText()); };
   a.SetText("x");
   trace.push_back("SetText returned");
-  EXPECT_EQ(trace, (std::vector<std::string>{"a begins", "b sees x!", "a ends", "SetText returned"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"a begins", "b sees x!", "a ends", "SetText returned"}));
 }
 
 struct TypeCase {
@@ -72,14 +73,15 @@ TEST_P(TypeCharTest, KeyReplacesSelectionAtCaret) {
   EXPECT_EQ(changes, c.changes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TypeCharTest,
-    ::testing::Values(TypeCase{"12", 2, 0, '3', "123", 3, 1}, TypeCase{"12", 0, 0, '3', "312", 1, 1},
-                      TypeCase{"1234", 1, 2, '9', "194", 2, 1},
-                      TypeCase{"12", 1, 0, EntryField::kBackspace, "2", 0, 1},
-                      TypeCase{"12", 0, 0, EntryField::kBackspace, "12", 0, 0},
-                      TypeCase{"1234", 1, 2, EntryField::kBackspace, "14", 1, 1},
-                      TypeCase{"7", 0, 1, '7', "7", 1, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, TypeCharTest,
+                         ::testing::Values(TypeCase{"12", 2, 0, '3', "123", 3, 1},
+                                           TypeCase{"12", 0, 0, '3', "312", 1, 1},
+                                           TypeCase{"1234", 1, 2, '9', "194", 2, 1},
+                                           TypeCase{"12", 1, 0, EntryField::kBackspace, "2", 0, 1},
+                                           TypeCase{"12", 0, 0, EntryField::kBackspace, "12", 0, 0},
+                                           TypeCase{"1234", 1, 2, EntryField::kBackspace, "14", 1,
+                                                    1},
+                                           TypeCase{"7", 0, 1, '7', "7", 1, 0}));
 
 TEST(EntryField, KeyPressCanRefuseOrReplaceTheKey) {
   EntryField f("f");

@@ -23,7 +23,9 @@ struct Color {
 
 enum class SystemColor : uint32_t { WindowText = 1, Window = 2, ButtonFace = 3 };
 
-constexpr Color SysColor(SystemColor c) { return Color{Color::kSystemBit | uint32_t(c)}; }
+constexpr Color SysColor(SystemColor c) {
+  return Color{Color::kSystemBit | uint32_t(c)};
+}
 
 inline constexpr Color clBlack = Color::Rgb(0, 0, 0);
 inline constexpr Color clGreen = Color::Rgb(0, 128, 0);

@@ -65,9 +65,13 @@ void Component::SetFocus() {
   Notify(Change::Focus);
 }
 
-bool Component::Focused() const { return Root().focused_ == this; }
+bool Component::Focused() const {
+  return Root().focused_ == this;
+}
 
-Component* Component::FocusedControl() const { return Root().focused_; }
+Component* Component::FocusedControl() const {
+  return Root().focused_;
+}
 
 void Component::Notify(Change change) {
   if (view_ != nullptr) view_->ModelChanged(*this, change);

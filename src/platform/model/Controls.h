@@ -125,9 +125,7 @@ class StringGrid : public Component {
   int col = 0;
   int row = 0;
   int ColCount() const { return columns_; }
-  int RowCount() const {
-    return columns_ > 0 ? static_cast<int>(cells_.size()) / columns_ : 0;
-  }
+  int RowCount() const { return columns_ > 0 ? static_cast<int>(cells_.size()) / columns_ : 0; }
   const std::string& Cell(int column, int r) const;
   void SetCell(int column, int r, std::string text);
 

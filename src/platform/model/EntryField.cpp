@@ -22,9 +22,13 @@ void EntryField::Replace(const std::string& text, int caret, bool always) {
   if (OnChange) OnChange(*this);
 }
 
-void EntryField::SetText(const std::string& text) { Replace(text, 0, false); }
+void EntryField::SetText(const std::string& text) {
+  Replace(text, 0, false);
+}
 
-void EntryField::Clear() { Replace(std::string(), 0, true); }
+void EntryField::Clear() {
+  Replace(std::string(), 0, true);
+}
 
 void EntryField::SetFontColor(Color c) {
   if (font.color == c) return;
@@ -44,7 +48,9 @@ void EntryField::SetReadOnly(bool readOnly) {
   Notify(Change::ReadOnly);
 }
 
-void EntryField::SetCaretPosition(int position) { SetSelection(position, 0); }
+void EntryField::SetCaretPosition(int position) {
+  SetSelection(position, 0);
+}
 
 void EntryField::SetSelection(int start, int length) {
   start = Clamp(start);

@@ -27,7 +27,9 @@ void Form::Show() {
   Notify(Change::Raise);
 }
 
-void Form::Hide() { SetVisible(false); }
+void Form::Hide() {
+  SetVisible(false);
+}
 
 void Form::Close() {
   if (OnCloseRequest) {

@@ -20,7 +20,7 @@ class Form : public Component {
 
   int clientWidth = 0;
   int clientHeight = 0;
-  int outerWidth = 0;   // used instead of the client size when not 0 (viewer windows)
+  int outerWidth = 0;  // used instead of the client size when not 0 (viewer windows)
   int outerHeight = 0;
   BorderStyle borderStyle = BorderStyle::Sizeable;
   bool maximizeButton = true;

@@ -20,7 +20,9 @@ MenuItem& MenuItem::Item(int index) const {
   return *items_[static_cast<size_t>(index)];
 }
 
-MenuItem& MenuItem::Add(std::unique_ptr<MenuItem> item) { return Insert(Count(), std::move(item)); }
+MenuItem& MenuItem::Add(std::unique_ptr<MenuItem> item) {
+  return Insert(Count(), std::move(item));
+}
 
 MenuItem& MenuItem::Insert(int index, std::unique_ptr<MenuItem> item) {
   if (index < 0 || index > Count()) {

@@ -9,7 +9,9 @@ namespace platform {
 int HeightToPoints(int height) {
   return static_cast<int>(std::lround(std::abs(height) * 72.0 / 96.0));
 }
-int PointsToHeight(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
+int PointsToHeight(int points) {
+  return static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
 
 RichEdit::RichEdit(std::string name) : Component(std::move(name), ComponentKind::RichEdit) {
   caretAttributes_ = defAttributes_;

@@ -41,7 +41,8 @@ class RichEdit : public Component {
   const TextAttributes& DefAttributes() const { return defAttributes_; }
   int DefHeight() const { return PointsToHeight(defAttributes_.size); }
   void SetDefHeight(int height);
-  // Copies the default attributes' colour, name and style to the selection attributes (not the size).
+  // Copies the default attributes' colour, name and style to the selection attributes (not the
+  // size).
   void AssignDefToSelection();
 
   int SelStart() const { return selStart_; }

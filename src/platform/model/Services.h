@@ -36,7 +36,8 @@ class Registry {
  public:
   // Freeing the wrapper closes the open key.
   virtual ~Registry() = default;
-  // Opens the key for full access, creating missing keys when asked. After a failure no key is open.
+  // Opens the key for full access, creating missing keys when asked. After a failure no key is
+  // open.
   virtual bool OpenKey(const std::string& path, bool createMissing) = 0;
   // The text of a string value; empty when the value is missing or no key is open.
   // Throws AppError("Invalid data type for '<name>'") for a value that is not a string.
