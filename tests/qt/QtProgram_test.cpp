@@ -1,0 +1,722 @@
+// The whole program under the offscreen platform, driven like a user through its real widgets:
+// typing into the boxes, choosing the mode, Calculate / Clear / Exit and the close box, the
+// menus and the viewers they open, the links, the window's frame, and a start over a settings
+// file that holds a value the window cannot take.
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QtTest>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/Program.h"
+#include "engine/commonUnit.h"
+#include "platform/model/Fakes.h"
+#include "platform/os/QtRegistry.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/Look.h"
+#include "platform/qt/QtServices.h"
+#include "support/ModalCloser.h"
+#include "support/Watchdog.h"
+#include "window/Contact.h"
+
+namespace {
+
+using Values = std::map<std::string, std::string>;
+
+const QString kTitle = "Brevanto - Air & Gas valve sizing calculator";
+const std::string kKey = "Corvane\\alice";
+const char* const kValueNames[] = {"calcType", "scfm", "cv", "sg", "psi", "degf", "pdpsi"};
+const char* const kFlowBoxes[] = {"txtScfm", "txtM3min", "txtLpm", "txtLps"};
+
+const QColor kBlack(0, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kBlue(0, 0, 255);
+QColor ButtonFace() {
+  return QApplication::palette().color(QPalette::Button);
+}
+QColor WindowBackground() {
+  return QApplication::palette().color(QPalette::Base);
+}
+QColor TextColor(const QLineEdit* box) {
+  return box->palette().color(QPalette::Text);
+}
+QColor Background(const QLineEdit* box) {
+  return box->palette().color(QPalette::Base);
+}
+
+// The stored values of the user's key, read through a wrapper of the given store.
+Values ReadKey(platform::RegistryFactory& factory) {
+  Values values;
+  auto registry = factory.Create();
+  registry->OpenKey(kKey, false);
+  for (const char* name : kValueNames) values[name] = registry->ReadString(name);
+  return values;
+}
+
+// The text of a viewer's rich-text box as a plain text view shows it: one line per line break.
+QString AsDisplayed(const std::string& richText) {
+  return platform::qt::FromBytes(richText).replace("\r\n", "\n");
+}
+
+QTextCharFormat FormatOfBlock(const QTextEdit& view, const QString& line) {
+  for (QTextBlock b = view.document()->begin(); b.isValid(); b = b.next()) {
+    if (b.text() == line) return b.begin().fragment().charFormat();
+  }
+  qFatal("no line %s", qPrintable(line));
+}
+
+}  // namespace
+
+class ProgramTest : public QObject {
+  Q_OBJECT
+
+  ModalCloser closer;  // the application's error box is a real one
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<platform::QtRegistryFactory> store;
+  std::unique_ptr<platform::MemoryRegistryFactory> memory;
+  platform::RecordingDialogs dialogs;
+  platform::RecordingShell shell;
+  platform::FixedLoginName login{"alice"};
+  platform::qt::QtApplicationService application;
+  std::unique_ptr<app::Program> program;
+  int changes = 0;  // OnChange runs counted by a test
+  int shows = 0;    // OnShow runs counted by a test
+
+  // One run over a store, shown as main() shows it.
+  void Start(platform::RegistryFactory& registry) {
+    program.reset();
+    engine::ResetState();
+    program =
+        std::make_unique<app::Program>(app::Services{dialogs, application, shell, login, registry});
+    program->Show();
+  }
+  bool Active() {
+    Main().activateWindow();
+    return QTest::qWaitForWindowActive(&Main());
+  }
+
+  platform::qt::FormWindow& Main() { return program->MainWindow(); }
+  window::TfrmCorvane& Frm() { return program->frmCorvane(); }
+
+  template <typename W>
+  W* Widget(const platform::Component& c) {
+    auto* w = qobject_cast<W*>(Main().WidgetFor(c));
+    if (w == nullptr) qFatal("no widget for %s", c.Name().c_str());
+    return w;
+  }
+  platform::EntryField& Field(const QString& name) {
+    for (platform::EntryField* f : Frm().All()) {
+      if (QString::fromStdString(f->Name()) == name) return *f;
+    }
+    qFatal("no box %s", qPrintable(name));
+  }
+  QLineEdit* Box(const platform::EntryField& field) { return Widget<QLineEdit>(field); }
+  QLineEdit* Box(const QString& name) { return Box(Field(name)); }
+  QString ModelText(const QString& name) { return QString::fromStdString(Field(name).GetText()); }
+
+  // Keys typed at the end of the box.
+  void Type(QLineEdit* box, const QString& keys) {
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, keys);
+  }
+  void Empty(QLineEdit* box) {
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+  }
+  void Click(const platform::Component& c) {
+    QTest::mouseClick(Widget<QWidget>(c), Qt::LeftButton);
+  }
+  // On the round indicator, which takes the click in every style.
+  void ClickRadio(const platform::RadioButton& rb) {
+    auto* radio = Widget<QRadioButton>(rb);
+    const int middle = radio->height() / 2;
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(middle, middle));
+  }
+  // The inputs of the worked CV example: 100 psi inlet, 20 SCFM, 10 psi drop.
+  void TypeInputs() {
+    Type(Box(Frm().txtPsi), "100");
+    Type(Box(Frm().txtScfm), "20");
+    Type(Box(Frm().txtPdPsi), "10");
+  }
+  QMenu* Menu(int index) { return Main().MenuBar()->actions().at(index)->menu(); }
+  QAction* HelpItem(const QString& caption) {
+    for (QAction* a : Menu(2)->actions()) {
+      if (a->text() == caption) return a;
+    }
+    qFatal("no Help item %s", qPrintable(caption));
+  }
+  // Runs the event loop as main() does; `action` runs inside it.
+  int RunLoop(const std::function<void()>& action, Watchdog& watchdog) {
+    QTimer::singleShot(0, action);
+    const int code = QApplication::exec();
+    return watchdog.fired ? -1 : code;
+  }
+
+ private slots:
+  void initTestCase() { app::PrepareDesktop(); }
+
+  void init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    store = std::make_unique<platform::QtRegistryFactory>(
+        dir->filePath("brevanto/registry.ini").toStdString());
+    memory = std::make_unique<platform::MemoryRegistryFactory>();
+    dialogs.shown.clear();
+    shell.opened.clear();
+    changes = 0;
+    shows = 0;
+    Start(*store);
+    QVERIFY(Active());
+  }
+
+  void cleanup() {
+    program.reset();  // saves; a failure would show the error box
+    memory.reset();
+    store.reset();
+    dir.reset();
+    // Tests that expect a box take it out of `seen`.
+    const size_t boxes = closer.seen.size();
+    const int others = closer.rejectedOther;
+    closer.seen.clear();
+    closer.rejectedOther = 0;
+    QCOMPARE(boxes, size_t{0});
+    QCOMPARE(others, 0);
+  }
+
+  // --- Typing -------------------------------------------------------------------------------
+
+  void typedKeysConvertIntoTheOtherFlowBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("flow");  // SCFM, m3/min, LPM, LPS afterwards
+    // 1.23 SCFM: 1.23 x 0.02832 = 0.0348336 m3/min, 1.23 x 28.32 = 34.8336 LPM, / 60 = 0.58056 LPS.
+    QTest::newRow("no third decimal") << "txtScfm"
+                                      << "1.234" << QStringList{"1.23", "0.03", "34.83", "0.58"};
+    // 12 SCFM: 0.33984, 339.84, 5.664.
+    QTest::newRow("no letter") << "txtScfm"
+                               << "1x2" << QStringList{"12", "0.34", "339.84", "5.66"};
+    QTest::newRow("100 SCFM") << "txtScfm"
+                              << "100" << QStringList{"100", "2.83", "2832.00", "47.20"};
+    // 1 / 0.02832 = 35.3107 SCFM; x 28.32 gives 1000 LPM again.
+    QTest::newRow("1 m3/min") << "txtM3min"
+                              << "1" << QStringList{"35.31", "1", "1000.00", "16.67"};
+    QTest::newRow("60 LPS") << "txtLps"
+                            << "60" << QStringList{"127.12", "3.60", "3600.00", "60"};
+  }
+  void typedKeysConvertIntoTheOtherFlowBoxes() {
+    QFETCH(QString, box);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, flow);
+    QTest::keyClicks(Box(box), keys);
+    for (int i = 0; i < 4; ++i) {
+      const QString name = kFlowBoxes[i];
+      QCOMPARE(Box(name)->text(), flow[i]);
+      QCOMPARE(ModelText(name), flow[i]);
+      QCOMPARE(TextColor(Box(name)), name == box ? kBlack : kGreen);
+      if (name == box) QCOMPARE(Box(name)->cursorPosition(), flow[i].size());
+    }
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  void aPointIntoAnEmptyBoxWritesZeroPointWithTheCaretBehindIt() {
+    QLineEdit* scfm = Box(Frm().txtScfm);
+    QTest::keyClick(scfm, '.');
+    QCOMPARE(scfm->text(), QString("0."));
+    QCOMPARE(scfm->cursorPosition(), 2);
+    QCOMPARE(Frm().txtScfm.CaretPosition(), 2);
+    for (const char* name : {"txtM3min", "txtLpm", "txtLps"}) {
+      QCOMPARE(Box(name)->text(), QString("0.00"));
+      QCOMPARE(TextColor(Box(name)), kGreen);
+    }
+    // The next digit lands behind the point: 0.5 SCFM is 0.01416 m3/min, 14.16 LPM, 0.236 LPS.
+    QTest::keyClick(scfm, '5');
+    QCOMPARE(scfm->text(), QString("0.5"));
+    QCOMPARE(Box("txtM3min")->text(), QString("0.01"));
+    QCOMPARE(Box("txtLpm")->text(), QString("14.16"));
+    QCOMPARE(Box("txtLps")->text(), QString("0.24"));
+  }
+
+  // Backspace passes the key filter; Delete and paste are edits of the box that reach the model
+  // as one change each, and pasted text passes no key filter.
+  void backspaceDeleteAndPasteEachReachTheModelAsOneChange() {
+    platform::EntryField& field = Frm().txtScfm;
+    auto convert = field.OnChange;
+    field.OnChange = [this, convert](platform::Component& c) {
+      ++changes;
+      convert(c);
+    };
+    QLineEdit* scfm = Box(field);
+    QTest::keyClicks(scfm, "12");
+    QCOMPARE(changes, 2);
+    QTest::keyClick(scfm, Qt::Key_Backspace);
+    QCOMPARE(scfm->text(), QString("1"));
+    QCOMPARE(changes, 3);
+    QCOMPARE(Box("txtLpm")->text(), QString("28.32"));
+
+    QApplication::clipboard()->setText("20");
+    QTest::keyClick(scfm, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ModelText("txtScfm"), QString("120"));
+    QCOMPARE(field.CaretPosition(), 3);
+    QCOMPARE(changes, 4);
+    QCOMPARE(Box("txtLpm")->text(), QString("3398.40"));
+
+    QTest::keyClick(scfm, Qt::Key_Home);
+    QTest::keyClick(scfm, Qt::Key_Delete);
+    QCOMPARE(ModelText("txtScfm"), QString("20"));
+    QCOMPARE(changes, 5);
+    QCOMPARE(Box("txtLpm")->text(), QString("566.40"));
+    QVERIFY(dialogs.shown.empty());
+
+    QApplication::clipboard()->setText("1x");
+    QTest::keyClick(scfm, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(scfm, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ModelText("txtScfm"), QString("1x"));
+    QCOMPARE(changes, 6);
+    QCOMPARE(dialogs.shown.size(), size_t{1});
+    QCOMPARE(dialogs.shown[0].text, std::string("The Flow rate that has been entered is invalid!"));
+    QCOMPARE(dialogs.shown[0].kind, platform::DialogKind::Warning);
+    QCOMPARE(Box("txtLpm")->text(), QString());
+    field.OnChange = convert;
+  }
+
+  // --- Modes ----------------------------------------------------------------------------------
+
+  void aModeButtonRestylesTheFrames_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<QStringList>("inputs");  // the other two switchable frames
+    const QStringList flow{"txtScfm", "txtM3min", "txtLpm", "txtLps"};
+    const QStringList drop{"txtPdKpa", "txtPdPsi", "txtPercent"};
+    const QStringList cv{"txtCv"};
+    QTest::newRow("flow") << "rbFlow" << flow << cv + drop;
+    QTest::newRow("cv") << "rbCV" << cv << flow + drop;
+    QTest::newRow("pd") << "rbPd" << drop << flow + cv;
+  }
+  void aModeButtonRestylesTheFrames() {
+    QFETCH(QString, button);
+    QFETCH(QStringList, result);
+    QFETCH(QStringList, inputs);
+    platform::RadioButton* buttons[] = {&Frm().rbFlow, &Frm().rbCV, &Frm().rbPd};
+    // Through the other two modes first, so that every row ends with a real switch.
+    for (platform::RadioButton* rb : buttons) {
+      if (QString::fromStdString(rb->Name()) != button) ClickRadio(*rb);
+    }
+    for (platform::RadioButton* rb : buttons) {
+      if (QString::fromStdString(rb->Name()) == button) ClickRadio(*rb);
+    }
+    for (platform::RadioButton* rb : buttons) {
+      const bool chosen = QString::fromStdString(rb->Name()) == button;
+      QCOMPARE(rb->Checked(), chosen);
+      QCOMPARE(Widget<QRadioButton>(*rb)->isChecked(), chosen);
+    }
+    for (const QString& name : result) {
+      QVERIFY2(Box(name)->isReadOnly(), qPrintable(name));
+      QCOMPARE(Background(Box(name)), ButtonFace());
+      QCOMPARE(TextColor(Box(name)), kBlue);
+    }
+    const QStringList alwaysInputs{"txtPsi", "txtKpa", "txtSg", "txtF", "txtC"};
+    for (const QString& name : inputs + alwaysInputs) {
+      QVERIFY2(!Box(name)->isReadOnly(), qPrintable(name));
+      QCOMPARE(Background(Box(name)), WindowBackground());
+    }
+    for (const QString& name : inputs) QCOMPARE(TextColor(Box(name)), kBlack);
+
+    // A read-only result box takes no typing at all.
+    for (const QString& name : result) {
+      QTest::keyClicks(Box(name), "5.");
+      QTest::keyClick(Box(name), Qt::Key_Backspace);
+      QCOMPARE(Box(name)->text(), QString());
+      QCOMPARE(ModelText(name), QString());
+    }
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  // --- Calculate and Clear --------------------------------------------------------------------
+
+  void calculateShowsTheCoefficientInTheReadOnlyResultBox() {
+    TypeInputs();
+    QCOMPARE(Box("txtPercent")->text(), QString("8.72"));  // 10 x 100 / 114.696
+    Click(Frm().btnCalc);
+    // 1200 SCFH / (sqrt(10 x 0.95641 x 114.696 / 530) x 1360) = 0.6133
+    QCOMPARE(Box("txtCv")->text(), QString("0.61"));
+    QCOMPARE(TextColor(Box("txtCv")), kBlue);
+    QVERIFY(dialogs.shown.empty());
+
+    QLineEdit* cv = Box("txtCv");
+    QTest::keyClick(cv, Qt::Key_End);
+    QTest::keyClicks(cv, "5");
+    QTest::keyClick(cv, Qt::Key_Backspace);
+    QTest::keyClick(cv, Qt::Key_Home);
+    QTest::keyClick(cv, Qt::Key_Delete);
+    QCOMPARE(cv->text(), QString("0.61"));
+    QCOMPARE(ModelText("txtCv"), QString("0.61"));
+  }
+
+  void aMissingInputIsAskedForAndItsBoxGetsTheFocus_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("flow") << "txtScfm"
+                          << "A flow rate is required for this calculation.";
+    QTest::newRow("sg") << "txtSg"
+                        << "A Specific Gravity value is required for this calculation.";
+    QTest::newRow("inlet") << "txtPsi"
+                           << "An Inlet pressure value is required for this calculation.";
+    QTest::newRow("drop") << "txtPdPsi"
+                          << "A Pressure drop value is required for this calculation.";
+    QTest::newRow("temperature") << "txtF"
+                                 << "A Temperature value is required for this calculation.";
+  }
+  void aMissingInputIsAskedForAndItsBoxGetsTheFocus() {
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    TypeInputs();
+    Empty(Box(box));
+    QCOMPARE(ModelText(box), QString());
+    Click(Frm().btnCalc);
+    QCOMPARE(dialogs.shown.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(dialogs.shown[0].text), message);
+    QCOMPARE(dialogs.shown[0].kind, platform::DialogKind::Warning);
+    QCOMPARE(QApplication::focusWidget(), Box(box));
+    QCOMPARE(Frm().FocusedControl(), &Field(box));
+    QCOMPARE(Box("txtCv")->text(), QString());
+  }
+
+  void clearRestoresTheDefaultsAndKeepsTheMode() {
+    TypeInputs();
+    Click(Frm().btnCalc);
+    QCOMPARE(Box("txtCv")->text(), QString("0.61"));
+    Empty(Box("txtSg"));
+    Type(Box("txtSg"), "2");
+    Empty(Box("txtF"));
+    Type(Box("txtF"), "-5");
+    QCOMPARE(Box("txtC")->text(), QString("-20.56"));
+
+    Click(Frm().btnClear);
+    for (platform::EntryField* field : Frm().All()) {
+      const QString name = QString::fromStdString(field->Name());
+      QString expected;
+      if (name == "txtSg") expected = "1.00";
+      if (name == "txtF") expected = "70.00";
+      if (name == "txtC") expected = "21.11";
+      QCOMPARE(Box(*field)->text(), expected);
+    }
+    QVERIFY(Widget<QRadioButton>(Frm().rbCV)->isChecked());
+    QVERIFY(Box("txtCv")->isReadOnly());
+    QCOMPARE(TextColor(Box("txtCv")), kBlue);
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  // --- Leaving and coming back ----------------------------------------------------------------
+
+  void leavingSavesAndTheNextRunStartsThere_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Exit") << false;
+    QTest::newRow("close box") << true;
+  }
+  void leavingSavesAndTheNextRunStartsThere() {
+    QFETCH(bool, closeBox);
+    TypeInputs();
+    Click(Frm().btnCalc);
+    QCOMPARE(Box("txtCv")->text(), QString("0.61"));
+
+    Watchdog watchdog;
+    const int code = RunLoop(
+        [&] {
+          if (closeBox) {
+            Main().close();
+          } else {
+            Click(Frm().btnExit);
+          }
+        },
+        watchdog);
+    QCOMPARE(code, 0);
+    // Nothing is written until the window goes.
+    QCOMPARE(ReadKey(*store).at("calcType"), std::string());
+    program.reset();
+
+    platform::QtRegistryFactory reader(store->StorePath());
+    const Values saved{{"calcType", "cv"}, {"scfm", "20"},    {"cv", "0.61"}, {"sg", "1.00"},
+                       {"psi", "100"},     {"degf", "70.00"}, {"pdpsi", "10"}};
+    QCOMPARE(ReadKey(reader), saved);
+    QVERIFY(QFileInfo(QString::fromStdString(store->StorePath())).isFile());
+
+    Start(*store);
+    QVERIFY(Active());
+    QVERIFY(Widget<QRadioButton>(Frm().rbCV)->isChecked());
+    QCOMPARE(Box("txtScfm")->text(), QString("20.00"));
+    QCOMPARE(Box("txtPsi")->text(), QString("100.00"));
+    QCOMPARE(Box("txtPdPsi")->text(), QString("10.00"));
+    QCOMPARE(Box("txtPercent")->text(), QString("8.72"));
+    QCOMPARE(Box("txtSg")->text(), QString("1.00"));
+    QCOMPARE(Box("txtF")->text(), QString("70.00"));
+    QCOMPARE(Box("txtCv")->text(), QString("0.61"));  // calculated again, silently
+    QCOMPARE(TextColor(Box("txtCv")), kBlue);
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  // The event loop has ended when the settings are saved; the error box must still wait for
+  // the user.
+  void aSaveThatFailsAtTheEndIsShownInTheErrorBox() {
+    Start(*memory);
+    QVERIFY(Active());
+    memory->openable = false;  // the store has gone since the start
+    Watchdog watchdog;
+    QCOMPARE(RunLoop([&] { Click(Frm().btnExit); }, watchdog), 0);
+    program.reset();
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(closer.seen.size(), size_t{1});
+    QCOMPARE(closer.seen[0].title, kTitle);
+    // "'" sorts before the full stop, so none is appended.
+    QCOMPARE(closer.seen[0].text, QString("Failed to set data for 'calcType'"));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(closer.seen[0].buttons, QStringList{"OK"});
+    closer.seen.clear();
+  }
+
+  void aStoredTextThatIsNoNumberIsShownAtStartAndTheWindowStillOpens() {
+    program.reset();
+    {
+      auto registry = store->Create();
+      QVERIFY(registry->OpenKey(kKey, true));
+      const Values bad{
+          {"calcType", "cv"}, {"scfm", "20"}, {"psi", "100"}, {"degf", "-"}, {"pdpsi", "10"}};
+      for (const auto& [name, text] : bad) registry->WriteString(name, text);
+    }
+    Watchdog watchdog;
+    Start(*store);
+    QVERIFY(!watchdog.fired);
+    QCOMPARE(closer.seen.size(), size_t{1});
+    QCOMPARE(closer.seen[0].title, kTitle);
+    QCOMPARE(closer.seen[0].text, QString("'-' is not a valid floating point value."));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(closer.seen[0].buttons, QStringList{"OK"});
+    closer.seen.clear();
+
+    QVERIFY(Active());
+    QVERIFY(Main().isVisible());
+    // Loaded up to the bad value; no calculation ran.
+    QCOMPARE(Box("txtScfm")->text(), QString("20.00"));
+    QCOMPARE(Box("txtPsi")->text(), QString("100.00"));
+    QCOMPARE(Box("txtF")->text(), QString());
+    QCOMPARE(Box("txtC")->text(), QString());
+    QCOMPARE(Box("txtPdPsi")->text(), QString());
+    QCOMPARE(Box("txtCv")->text(), QString());
+    QVERIFY(dialogs.shown.empty());
+
+    // The window works as usual afterwards, colours included.
+    Type(Box("txtF"), "70");
+    QCOMPARE(Box("txtC")->text(), QString("21.11"));
+    QCOMPARE(TextColor(Box("txtC")), kGreen);
+    program.reset();
+    QCOMPARE(ReadKey(*store).at("degf"), std::string("70"));
+  }
+
+  // --- Menus, viewers and links ---------------------------------------------------------------
+
+  void theMenusReadAsLaidOutAndTheirTextLinesDoNothing() {
+    auto texts = [](const QWidget& w) {
+      QStringList list;
+      for (QAction* a : w.actions()) list << (a->isSeparator() ? "<separator>" : a->text());
+      return list;
+    };
+    QCOMPARE(texts(*Main().MenuBar()), QStringList({"About", "Contact", "Help"}));
+
+    const QStringList about = texts(*Menu(0));
+    QCOMPARE(about.size(), 18);
+    for (int i = 0; i < 18; ++i) QCOMPARE(about[i].isEmpty(), i == 7 || i == 12);
+    QCOMPARE(about[0], QString("This calculator is intended to aid in the"));
+    QCOMPARE(about[10], QString("can be accepted by the Author or by"));
+    QCOMPARE(about[11], QString("Tarnwick"));
+    QCOMPARE(about[17], QString("Email: ") + window::ContactSettings::AuthorEmailAddress);
+    const QStringList contact = texts(*Menu(1));
+    QCOMPARE(contact.size(), 5);
+    QCOMPARE(contact[0], QString("Brevanto - Air and Gas Valve sizing calculator"));
+    QCOMPARE(contact[3], QString("Tel ") + window::ContactSettings::MakerPhoneNumbers);
+    QCOMPARE(texts(*Menu(2)), QStringList({"Using the calculator", "Glossary of terms"}));
+
+    for (int i = 0; i < 17; ++i) Menu(0)->actions().at(i)->trigger();
+    for (QAction* a : Menu(1)->actions()) a->trigger();
+    QVERIFY(shell.opened.empty());
+    QVERIFY(dialogs.shown.empty());
+    QCOMPARE(program->HelpWindow(), nullptr);
+    QCOMPARE(program->GlossaryWindow(), nullptr);
+  }
+
+  void theHelpItemOpensOneHelpWindowRebuiltAtEveryShow() {
+    viewers::TfrmHelp& help = program->frmHelp();
+    auto show = help.OnShow;
+    help.OnShow = [this, show](platform::Component& c) {
+      ++shows;
+      show(c);
+    };
+    QAction* item = HelpItem("Using the calculator");
+    QCOMPARE(program->HelpWindow(), nullptr);
+    item->trigger();
+    platform::qt::FormWindow* window = program->HelpWindow();
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(shows, 1);
+    QCOMPARE(window->windowTitle(), QString("Brevanto - Air & Gas valve sizing calculator - Help"));
+    // The covered box holds the focus, not the text.
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), window->findChild<QLineEdit*>("txtFocus"));
+
+    auto* view = window->findChild<QTextEdit*>("rtfHelp");
+    QVERIFY(view != nullptr);
+    const QString text = AsDisplayed(help.rtfHelp.Text());
+    QVERIFY(text.startsWith("General\n  This calculator is designed"));
+    QTRY_COMPARE(view->toPlainText(), text);
+    QCOMPARE(view->document()->blockCount(), 57 + 1);  // every line ends with a break
+    const QTextCharFormat heading = FormatOfBlock(*view, "Calculating");
+    const QTextCharFormat body = FormatOfBlock(*view, "  The results are displayed as blue text");
+    QCOMPARE(heading.foreground().color(), kBlue);
+    QCOMPARE(body.foreground().color(), QApplication::palette().color(QPalette::WindowText));
+    QVERIFY2(heading.font().pixelSize() > body.font().pixelSize(),
+             qPrintable(
+                 QString("%1 / %2").arg(heading.font().pixelSize()).arg(body.font().pixelSize())));
+
+    // Chosen again while open: the same window, and the text is not built again.
+    view->moveCursor(QTextCursor::End);
+    const int end = view->textCursor().position();
+    QVERIFY(end > 0);
+    item->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(program->HelpWindow(), window);
+    QCOMPARE(shows, 1);
+    QCOMPARE(view->textCursor().position(), end);
+    int helpWindows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) helpWindows += w->objectName() == "frmHelp";
+    QCOMPARE(helpWindows, 1);
+
+    // Closing hides it; the next show builds the text again.
+    window->close();
+    QVERIFY(!window->isVisible());
+    QVERIFY(!help.Visible());
+    item->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(program->HelpWindow(), window);
+    QCOMPARE(shows, 2);
+    QTRY_COMPARE(view->textCursor().position(), 0);
+    QCOMPARE(view->toPlainText(), text);
+    help.OnShow = show;
+  }
+
+  void bothViewersCanBeOpenWhileTheMainWindowWorks() {
+    HelpItem("Using the calculator")->trigger();
+    HelpItem("Glossary of terms")->trigger();
+    platform::qt::FormWindow* help = program->HelpWindow();
+    platform::qt::FormWindow* gloss = program->GlossaryWindow();
+    QVERIFY(help != nullptr && gloss != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QVERIFY(QTest::qWaitForWindowExposed(gloss));
+    QVERIFY(help->isVisible() && gloss->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(gloss->windowTitle(), QString("Glossary of terms used"));
+    QCOMPARE(gloss->findChild<QLabel*>("lblGloss")->text(),
+             QString(" Terms are shown in the order that they appear."));
+
+    auto* view = gloss->findChild<QTextEdit*>("rtfGloss");
+    QVERIFY(view != nullptr);
+    const QString text = AsDisplayed(program->frmGloss().rtfGloss.Text());
+    QVERIFY(text.startsWith("SCFM\n  Standard cubic feet per minute of flow\n"));
+    QTRY_COMPARE(view->toPlainText(), text);
+    QCOMPARE(view->document()->blockCount(), 50 + 1);
+    const QTextCharFormat heading = FormatOfBlock(*view, "Pressure (gauge)");
+    const QTextCharFormat body = FormatOfBlock(*view, "  Kilopascals of pressure");
+    QCOMPARE(heading.foreground().color(), kGreen);
+    QCOMPARE(body.foreground().color(), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(heading.font().pixelSize(), body.font().pixelSize());
+
+    // The main window takes input and calculates with both viewers open.
+    QVERIFY(Active());
+    TypeInputs();
+    Click(Frm().btnCalc);
+    QCOMPARE(Box("txtCv")->text(), QString("0.61"));
+    QVERIFY(help->isVisible() && gloss->isVisible());
+  }
+
+  void theLinksHandTheirAddressesToTheShell_data() {
+    using S = window::ContactSettings;
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("caption");  // of the label; empty for the menu line
+    QTest::addColumn<QString>("target");
+    QTest::newRow("web link") << "lblWeblink" << S::MakerWebAddress
+                              << QString("http:\\\\") + S::MakerWebAddress;
+    QTest::newRow("mail link") << "lblEmailLink" << S::MakerEmailAddress
+                               << QString("mailto:") + S::MakerEmailAddress;
+    QTest::newRow("last About line") << ""
+                                     << "" << QString("mailto:") + S::AuthorEmailAddress;
+  }
+  void theLinksHandTheirAddressesToTheShell() {
+    QFETCH(QString, link);
+    QFETCH(QString, caption);
+    QFETCH(QString, target);
+    if (link.isEmpty()) {
+      Menu(0)->actions().last()->trigger();
+    } else {
+      auto* label = Main().findChild<QLabel*>(link);
+      QVERIFY(label != nullptr);
+      QCOMPARE(label->text(), caption);
+      QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+      QTest::mouseClick(label, Qt::LeftButton);
+    }
+    QCOMPARE(shell.opened.size(), size_t{1});
+    QCOMPARE(QString::fromStdString(shell.opened[0]), target);
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  // --- The window -----------------------------------------------------------------------------
+
+  // From the checked radio button through the frames: in both pressure frames KPa before PSI,
+  // Deg C before Deg F; read-only boxes stay in the order.
+  void tabGoesFromTheModeThroughTheBoxesToTheButtons() {
+    Widget<QRadioButton>(Frm().rbCV)->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 17; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, QStringList({"txtScfm", "txtM3min", "txtLpm", "txtLps", "txtCv", "txtKpa",
+                                   "txtPsi", "txtSg", "txtC", "txtF", "txtPdKpa", "txtPdPsi",
+                                   "txtPercent", "btnCalc", "btnClear", "btnExit", "rbCV"}));
+  }
+
+  void theWindowIsCentredOnTheDesktop() {
+    const QRect screen = Main().screen()->availableGeometry();
+    QVERIFY(qAbs(Main().geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(Main().geometry().center().y() - screen.center().y()) <= 1);
+  }
+
+  void theWindowHasAFixedClientAreaBelowTheMenuBarAndItsCaption() {
+    platform::qt::FormWindow& w = Main();
+    QCOMPARE(w.windowTitle(), QString(" Brevanto - Air & Gas valve sizing calculator"));
+    QCOMPARE(QString::fromStdString(application.Title()), kTitle);
+    const int menuHeight = w.MenuBar()->height();
+    QVERIFY(menuHeight > 0);
+    QCOMPARE(w.ClientArea()->geometry(), QRect(0, menuHeight, 448, 406));
+    QCOMPARE(w.size(), QSize(448, 406 + menuHeight));
+    QCOMPARE(Widget<QWidget>(Frm().pnlMain)->geometry(), QRect(0, 1, 448, 405));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    w.resize(600, 500);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), QSize(448, 406 + menuHeight));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(w.windowFlags() & Qt::WindowSystemMenuHint);
+  }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "QtProgram_test.moc"
