@@ -291,6 +291,23 @@ class ProgramTest : public QObject {
     field.OnChange = convert;
   }
 
+  // Letters beyond 8 bits are typed keys like any other: the key filter refuses them silently,
+  // and nothing of them reaches the box.
+  void aLetterBeyondEightBitsIsRefusedLikeAnyOther() {
+    QLineEdit* scfm = Box(Frm().txtScfm);
+    QTest::keyClicks(scfm, "1");
+    for (const QString& typed : {QString::fromUtf8("\u0436"), QString::fromUtf8("\u20ac"),
+                                 QString::fromUtf8("\U0001F600"), QString::fromUtf8("5\u0436")}) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+      QApplication::sendEvent(scfm, &press);
+      QVERIFY(press.isAccepted());
+    }
+    QCOMPARE(scfm->text(), QString("15"));
+    QCOMPARE(ModelText("txtScfm"), QString("15"));
+    QCOMPARE(Box("txtLpm")->text(), QString("424.80"));
+    QVERIFY(dialogs.shown.empty());
+  }
+
   // --- Modes ----------------------------------------------------------------------------------
 
   void aModeButtonRestylesTheFrames_data() {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <string>
 
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/Look.h"
@@ -9,12 +10,19 @@
 namespace platform::qt {
 namespace {
 
-// The one 8-bit character a key press types, if it types exactly one printable character.
-bool TypedCharacter(const QKeyEvent& event, char& ch) {
+// The characters a key press types, if it types printable text. The boxes hold 8-bit text: a
+// character beyond it arrives as '?', as in an 8-bit window, so the key filter still sees every
+// typed character and no typed key slips into the box past it.
+bool TypedCharacters(const QKeyEvent& event, std::string& chars) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
-  const QString text = event.text();
-  if (text.size() != 1 || !text[0].isPrint() || text[0].unicode() > 0xFF) return false;
-  ch = static_cast<char>(text[0].unicode());
+  const QList<uint> codes = event.text().toUcs4();
+  if (codes.isEmpty()) return false;
+  std::string typed;
+  for (uint code : codes) {
+    if (!QChar::isPrint(static_cast<char32_t>(code))) return false;
+    typed += code <= 0xFF ? static_cast<char>(code) : '?';
+  }
+  chars = typed;
   return true;
 }
 
@@ -32,14 +40,16 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
   if (!isReadOnly()) {
     const bool plain =
         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    char ch = 0;
+    std::string chars;
     if (event->key() == Qt::Key_Backspace && plain) {
       Forward([this] { field_.TypeChar(EntryField::kBackspace); });
       event->accept();
       return;
     }
-    if (TypedCharacter(*event, ch)) {
-      Forward([this, ch] { field_.TypeChar(ch); });
+    if (TypedCharacters(*event, chars)) {
+      Forward([this, chars] {
+        for (char ch : chars) field_.TypeChar(ch);
+      });
       event->accept();
       return;
     }
