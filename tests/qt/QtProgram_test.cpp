@@ -87,6 +87,7 @@ class ProgramTest : public QObject {
   std::unique_ptr<platform::QtRegistryFactory> store;
   std::unique_ptr<platform::MemoryRegistryFactory> memory;
   platform::RecordingDialogs dialogs;
+  platform::qt::QtDialogService realDialogs;  // real modal boxes, closed by `closer`
   platform::RecordingShell shell;
   platform::FixedLoginName login{"alice"};
   platform::qt::QtApplicationService application;
@@ -95,11 +96,12 @@ class ProgramTest : public QObject {
   int shows = 0;    // OnShow runs counted by a test
 
   // One run over a store, shown as main() shows it.
-  void Start(platform::RegistryFactory& registry) {
+  void Start(platform::RegistryFactory& registry,
+             platform::DialogService* dialogService = nullptr) {
     program.reset();
     engine::ResetState();
-    program =
-        std::make_unique<app::Program>(app::Services{dialogs, application, shell, login, registry});
+    program = std::make_unique<app::Program>(app::Services{
+        dialogService != nullptr ? *dialogService : dialogs, application, shell, login, registry});
     program->Show();
   }
   bool Active() {
@@ -408,6 +410,53 @@ class ProgramTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), Box(box));
     QCOMPARE(Frm().FocusedControl(), &Field(box));
     QCOMPARE(Box("txtCv")->text(), QString());
+  }
+
+  // With the real dialog service the messages are modal boxes opened from inside the key and
+  // click handling; when they close, the user goes on where the program put the focus.
+  void realWarningBoxesOpenFromKeysAndClicksAndTheFocusStays() {
+    Start(*store, &realDialogs);
+    QVERIFY(Active());
+    Type(Box("txtPsi"), "100");
+    Type(Box("txtScfm"), "20");
+    Click(Frm().btnCalc);
+    QCOMPARE(closer.seen.size(), size_t{1});
+    QCOMPARE(closer.seen[0].title, QString("Warning"));
+    QCOMPARE(closer.seen[0].icon, QMessageBox::Warning);
+    QCOMPARE(closer.seen[0].text,
+             QString("A Pressure drop value is required for this calculation."));
+    QCOMPARE(closer.seen[0].buttons, QStringList{"OK"});
+    // Which window becomes active when the box goes is the desktop's choice (the offscreen
+    // platform picks none); once the main window is active again, the box has the focus.
+    QCOMPARE(Main().focusWidget(), Box("txtPdPsi"));
+    QVERIFY(Active());
+    QCOMPARE(QApplication::focusWidget(), Box("txtPdPsi"));
+    QTest::keyClicks(QApplication::focusWidget(), "10");
+    QCOMPARE(Box("txtPdPsi")->text(), QString("10"));
+
+    // A second minus in front of a negative temperature: the box's own check answers.
+    QLineEdit* c = Box("txtC");
+    c->setFocus();
+    Empty(c);
+    QTest::keyClicks(c, "-5");
+    QCOMPARE(Box("txtF")->text(), QString("23.00"));
+    QTest::keyClick(c, Qt::Key_Home);
+    QTest::keyClick(c, '-');
+    QCOMPARE(closer.seen.size(), size_t{2});
+    QCOMPARE(closer.seen[1].text, QString("The temperature that has been entered is invalid!"));
+    QCOMPARE(c->text(), QString("--5"));
+    QCOMPARE(Box("txtF")->text(), QString());
+    QVERIFY(Active());
+    QTest::keyClick(c, Qt::Key_Home);
+    QTest::keyClick(c, Qt::Key_Delete);
+    QCOMPARE(c->text(), QString("-5"));
+    QCOMPARE(Box("txtF")->text(), QString("23.00"));
+
+    Click(Frm().btnCalc);
+    QCOMPARE(closer.seen.size(), size_t{2});
+    // At 23 deg F: 1200 / (sqrt(1096.96 / 483) x 1360) = 0.5855
+    QCOMPARE(Box("txtCv")->text(), QString("0.59"));
+    closer.seen.clear();
   }
 
   void clearRestoresTheDefaultsAndKeepsTheMode() {
