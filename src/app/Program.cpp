@@ -17,7 +17,6 @@ namespace app {
 void PrepareDesktop() {
   platform::qt::InitResources();
   platform::qt::LoadFallbackFonts();
-  QApplication::setWindowIcon(platform::qt::ApplicationIcon());
   // Numbers are read and written with the user's decimal separator; "." when it is not a
   // single 8-bit character.
   const QString point = QLocale::system().decimalPoint();
@@ -50,6 +49,9 @@ Program::Program(const Services& services) : services_(services) {
 
   frmHelp_ = std::make_unique<viewers::TfrmHelp>();
   frmGloss_ = std::make_unique<viewers::TfrmGloss>();
+  // Every window carries the program's icon; each is drawn only when first shown.
+  frmHelp_->icon = frm.icon;
+  frmGloss_->icon = frm.icon;
   mainWindow_ = platform::qt::BuildWindow(frm);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/UnitMath.h"
+#include "platform/model/AppError.h"
 
 namespace settings {
 namespace {
@@ -36,7 +37,19 @@ class OpenSettingsKey {
     // writing into it fails with its own message.
     registry_->OpenKey(SettingsKeyPath(engine::State.UserName), true);
   }
-  ~OpenSettingsKey() { registry_->CloseKey(); }
+  // On the way out after another failure; that failure is the one the user sees.
+  ~OpenSettingsKey() {
+    if (closed_) return;
+    try {
+      registry_->CloseKey();
+    } catch (const platform::AppError&) {
+    }
+  }
+  // Closing stores what was written, and reports when it could not.
+  void Close() {
+    closed_ = true;
+    registry_->CloseKey();
+  }
   OpenSettingsKey(const OpenSettingsKey&) = delete;
   OpenSettingsKey& operator=(const OpenSettingsKey&) = delete;
 
@@ -45,6 +58,7 @@ class OpenSettingsKey {
 
  private:
   std::unique_ptr<platform::Registry> registry_;
+  bool closed_ = false;
 };
 
 platform::RadioButton& ButtonOf(const SettingsTarget& target, engine::CalcType type) {
@@ -107,6 +121,7 @@ void SaveSettings(const SettingsTarget& target, platform::RegistryFactory& store
   for (const StoredField& stored : kStoredFields) {
     key->WriteString(stored.name, (target.fields.*stored.field).GetText());
   }
+  key.Close();
 }
 
 }  // namespace settings

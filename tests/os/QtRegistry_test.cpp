@@ -284,15 +284,42 @@ TEST_F(QtRegistryTest, UnreadableOrUnwritableFileOrDirectoryIsUnusable) {
   EXPECT_EQ(FileBytes(store), "[Corvane%255Calice]\ncalcType=flow\n");
 }
 
-TEST_F(QtRegistryTest, WriteFailsNamingTheValueWhenTheStoreGoesAwayAfterOpening) {
+// Values are stored when the key is closed; a store that went away meanwhile makes the close
+// fail, naming the first value that was not stored.
+TEST_F(QtRegistryTest, ClosingFailsNamingTheFirstUnstoredValueWhenTheStoreGoesAwayAfterOpening) {
   const std::string dir = PathOf("config/brevanto");
   QtRegistryFactory factory(dir + "/registry.ini");
   auto registry = factory.Create();
   ASSERT_TRUE(registry->OpenKey("Corvane\\alice", true));
   registry->WriteString("calcType", "cv");
+  registry->WriteString("scfm", "1.00");
   ASSERT_TRUE(QDir(QString::fromStdString(dir)).removeRecursively());
   WriteFileBytes(dir, "not a directory");
-  EXPECT_EQ(WriteFailure(*registry, "scfm"), "Failed to set data for 'scfm'");
+  try {
+    registry->CloseKey();
+    ADD_FAILURE() << "closing must report the values it could not store";
+  } catch (const AppError& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'calcType'");
+  }
+  EXPECT_NO_THROW(registry->CloseKey());  // nothing is left to store
+}
+
+TEST_F(QtRegistryTest, WrittenValuesReachTheFileWhenTheKeyIsClosedOrTheWrapperFreed) {
+  const std::string store = PathOf("registry.ini");
+  QtRegistryFactory factory(store);
+  {
+    auto registry = factory.Create();
+    ASSERT_TRUE(registry->OpenKey("Corvane\\alice", true));
+    registry->WriteString("calcType", "pd");
+    registry->CloseKey();
+    EXPECT_EQ(factory.Create()->OpenKey("Corvane\\alice", false), true);
+    registry->OpenKey("Corvane\\alice", true);
+    registry->WriteString("scfm", "2.00");
+  }
+  auto reader = factory.Create();
+  ASSERT_TRUE(reader->OpenKey("Corvane\\alice", false));
+  EXPECT_EQ(reader->ReadString("calcType"), "pd");
+  EXPECT_EQ(reader->ReadString("scfm"), "2.00");
 }
 
 TEST_F(QtRegistryTest, OpeningAKeyCreatesTheStoreDirectory) {
@@ -352,7 +379,36 @@ TEST_F(QtRegistryTest, DefaultStoreIsInTheUsersConfigurationDirectory) {
   auto registry = factory.Create();
   ASSERT_TRUE(registry->OpenKey("Corvane\\alice", true));
   registry->WriteString("calcType", "flow");
+  registry->CloseKey();
   EXPECT_TRUE(QFile::exists(temp.path() + "/xdg/brevanto/registry.ini"));
+}
+
+TEST_F(QtRegistryTest, ASaveThatChangesNothingLeavesTheFileAlone) {
+  const std::string store = PathOf("registry.ini");
+  QtRegistryFactory factory(store);
+  auto save = [&](const std::string& scfm) {
+    auto registry = factory.Create();
+    ASSERT_TRUE(registry->OpenKey("Corvane\\alice", true));
+    registry->WriteString("calcType", "cv");
+    registry->WriteString("scfm", scfm);
+    registry->CloseKey();
+  };
+  // Every store replaces the file with a new one, so its inode tells whether it was written.
+  auto inode = [&] {
+    struct stat st {};
+    EXPECT_EQ(stat(store.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  save("20.00");
+  const auto first = inode();
+  save("20.00");
+  EXPECT_EQ(inode(), first);
+  save("");
+  EXPECT_NE(inode(), first);
+  auto reader = factory.Create();
+  ASSERT_TRUE(reader->OpenKey("Corvane\\alice", false));
+  EXPECT_EQ(reader->ReadString("scfm"), "");
+  EXPECT_EQ(reader->ReadString("calcType"), "cv");
 }
 
 // --- several writers -------------------------------------------------------------------------

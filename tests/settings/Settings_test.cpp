@@ -30,6 +30,7 @@ class LoggingRegistryFactory : public platform::RegistryFactory {
   MemoryRegistryFactory memory;
   std::vector<std::string> log;
   std::string failWriteOf;  // a value name whose write fails
+  bool failClose = false;   // the store cannot keep what was written when the key closes
 
  private:
   class Wrapper : public platform::Registry {
@@ -54,6 +55,7 @@ class LoggingRegistryFactory : public platform::RegistryFactory {
     void CloseKey() override {
       owner_.log.push_back("close");
       inner_->CloseKey();
+      if (owner_.failClose) throw platform::AppError("Failed to set data for 'calcType'");
     }
 
    private:
@@ -415,6 +417,20 @@ TEST_F(SettingsFixture, FailedWriteStopsTheSaveAndFreesTheWrapper) {
   EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
             (std::vector<std::string>{"write sg=", "close", "free"}));
   EXPECT_EQ(logged.memory.keys["Corvane\\alice"].count("psi"), 0u);
+  EXPECT_EQ(logged.memory.liveWrappers, 0);
+}
+
+TEST_F(SettingsFixture, AStoreThatCannotKeepTheValuesWhenClosingFailsTheSave) {
+  LoggingRegistryFactory logged;
+  logged.failClose = true;
+  try {
+    settings::SaveSettings(Target(), logged);
+    FAIL() << "the save reported success although nothing was kept";
+  } catch (const platform::AppError& e) {
+    EXPECT_STREQ(e.what(), "Failed to set data for 'calcType'");
+  }
+  EXPECT_EQ(std::vector<std::string>(logged.log.end() - 2, logged.log.end()),
+            (std::vector<std::string>{"close", "free"}));
   EXPECT_EQ(logged.memory.liveWrappers, 0);
 }
 

@@ -45,6 +45,8 @@ class Registry {
   // Creates or replaces a string value.
   // Throws AppError("Failed to set data for '<name>'") when it cannot, as when no key is open.
   virtual void WriteString(const std::string& name, const std::string& text) = 0;
+  // Closes the open key. A store may keep written values until then: when they cannot be
+  // stored, throws AppError("Failed to set data for '<name>'") naming the first of them.
   virtual void CloseKey() = 0;
 };
 

@@ -72,7 +72,14 @@ bool StoreUsable(const QString& storePath) {
 class QtRegistry : public Registry {
  public:
   explicit QtRegistry(QString storePath) : storePath_(std::move(storePath)) {}
-  ~QtRegistry() override { CloseKey(); }
+  // Freeing the wrapper closes the key; a failure to store is reported only by an explicit
+  // CloseKey, because a destructor runs also while another failure is on its way.
+  ~QtRegistry() override {
+    try {
+      CloseKey();
+    } catch (const AppError&) {
+    }
+  }
 
   bool OpenKey(const std::string& path, bool createMissing) override {
     CloseKey();
@@ -108,19 +115,33 @@ class QtRegistry : public Registry {
     return ToText(value.toString());
   }
 
-  // Stored at once, so that a failure names the value that could not be stored.
+  // Kept in memory until the key is closed, then stored in one atomic replacement of the file:
+  // each save of the file takes a lock, a re-read and a flush to disk, too slow to repeat for
+  // every value of a save at exit.
   void WriteString(const std::string& name, const std::string& text) override {
     if (!settings_ || name.empty()) throw AppError("Failed to set data for '" + name + "'");
-    settings_->setValue(KeyOf(name), FromText(text));
-    settings_->sync();
-    if (settings_->status() != QSettings::NoError) {
-      throw AppError("Failed to set data for '" + name + "'");
-    }
+    const QString key = KeyOf(name);
+    const QString value = FromText(text);
+    // A value the file already holds is not written again, so a save that changes nothing
+    // leaves the file alone.
+    const QVariant current = settings_->value(key);
+    if (current.typeId() == QMetaType::QString && current.toString() == value) return;
+    settings_->setValue(key, value);
+    if (unsaved_.empty()) unsaved_ = name;
   }
 
+  // Stores what was written since the key was opened; when that fails, the failure names the
+  // first value that could not be stored.
   void CloseKey() override {
-    settings_.reset();
+    std::unique_ptr<QSettings> settings = std::move(settings_);
+    const std::string unsaved = std::move(unsaved_);
+    unsaved_.clear();
     group_.clear();
+    if (!settings || unsaved.empty()) return;
+    settings->sync();
+    if (settings->status() != QSettings::NoError) {
+      throw AppError("Failed to set data for '" + unsaved + "'");
+    }
   }
 
  private:
@@ -131,6 +152,7 @@ class QtRegistry : public Registry {
   QString storePath_;
   std::unique_ptr<QSettings> settings_;
   QString group_;
+  std::string unsaved_;  // the first value written since the last store, or empty
 };
 
 // Only an absolute directory counts: a relative one would move the store with the working
