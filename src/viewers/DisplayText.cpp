@@ -46,4 +46,23 @@ DisplayText BuildDisplayText(const LineTable& table) {
   return display;
 }
 
+void ShowLineTable(platform::RichEdit& box, int windowFontPixels, void (*fillLines)(),
+                   const LineTable& table, platform::Color headingColor,
+                   std::optional<int> headingGrowth) {
+  box.Clear();
+  box.SetDefHeight(-windowFontPixels);
+  box.AssignDefToSelection();
+  fillLines();
+  // The display line list lives in `display` and is freed with it, also when an error passes.
+  const DisplayText display = BuildDisplayText(table);
+  box.SetText(display.text);
+  for (const TextRange& heading : display.headings) {
+    box.SetSelStart(heading.start);
+    box.SetSelLength(heading.length);
+    box.SetSelColor(headingColor);
+    if (headingGrowth) box.SetSelHeight(box.SelHeight() + *headingGrowth);
+  }
+  box.SetSelLength(0);
+}
+
 }  // namespace viewers

@@ -9,8 +9,11 @@
 // A heading is a displayed line that is not empty and does not begin with a blank; body lines
 // are stored with two leading blanks so they are never taken for headings.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/model/RichEdit.h"
 
 namespace viewers {
 
@@ -40,5 +43,14 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // Each heading's range, with a running position that grows by a line's length plus 2.
 std::vector<TextRange> HeadingRanges(const std::vector<std::string>& lines);
 DisplayText BuildDisplayText(const LineTable& table);
+
+// Steps 2 to 9 of a viewer's show, shared by both viewers: empties the box, gives its default
+// attributes the window font's height (a negative height is the character height in pixels)
+// and copies them to the selection attributes, fills the table, sets the joined text, colours
+// each heading (and grows its height by headingGrowth, when given), and leaves a caret at the
+// start of the last heading with nothing selected.
+void ShowLineTable(platform::RichEdit& box, int windowFontPixels, void (*fillLines)(),
+                   const LineTable& table, platform::Color headingColor,
+                   std::optional<int> headingGrowth);
 
 }  // namespace viewers

@@ -44,21 +44,9 @@ TfrmGloss::TfrmGloss()
 
 void TfrmGloss::FormShow(platform::Component& /*sender*/) {
   SetCaption(kGlossaryCaption);
-  rtfGloss.Clear();
-  // A negative height is the character height in pixels: -13 for the window's 13-pixel font.
-  rtfGloss.SetDefHeight(-font.pixelHeight);
-  rtfGloss.AssignDefToSelection();
-  FillGlossaryLines();
-  // The display line list lives in `display` and is freed with it, also when an error passes.
-  const DisplayText display = BuildDisplayText(GlossaryLines);
-  rtfGloss.SetText(display.text);
-  for (const TextRange& heading : display.headings) {
-    rtfGloss.SetSelStart(heading.start);
-    rtfGloss.SetSelLength(heading.length);
-    rtfGloss.SetSelColor(platform::clGreen);  // glossary headings keep the body's height
-  }
-  // Leaves a caret at the start of the last heading, nothing selected.
-  rtfGloss.SetSelLength(0);
+  // Glossary headings keep the body's height.
+  ShowLineTable(rtfGloss, font.pixelHeight, FillGlossaryLines, GlossaryLines, platform::clGreen,
+                std::nullopt);
   txtFocus.SetFocus();
 }
 

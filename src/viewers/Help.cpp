@@ -34,22 +34,8 @@ TfrmHelp::TfrmHelp() : Form("frmHelp"), txtFocus("txtFocus"), rtfHelp("rtfHelp")
 
 void TfrmHelp::FormShow(platform::Component& /*sender*/) {
   SetCaption(kHelpCaption);
-  rtfHelp.Clear();
-  // A negative height is the character height in pixels: -13 for the window's 13-pixel font.
-  rtfHelp.SetDefHeight(-font.pixelHeight);
-  rtfHelp.AssignDefToSelection();
-  FillHelpLines();
-  // The display line list lives in `display` and is freed with it, also when an error passes.
-  const DisplayText display = BuildDisplayText(HelpLines);
-  rtfHelp.SetText(display.text);
-  for (const TextRange& heading : display.headings) {
-    rtfHelp.SetSelStart(heading.start);
-    rtfHelp.SetSelLength(heading.length);
-    rtfHelp.SetSelColor(platform::clBlue);
-    rtfHelp.SetSelHeight(rtfHelp.SelHeight() + kHelpHeadingGrowth);
-  }
-  // Leaves a caret at the start of the last heading, nothing selected.
-  rtfHelp.SetSelLength(0);
+  ShowLineTable(rtfHelp, font.pixelHeight, FillHelpLines, HelpLines, platform::clBlue,
+                kHelpHeadingGrowth);
   txtFocus.SetFocus();
 }
 
