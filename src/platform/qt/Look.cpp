@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -11,6 +12,15 @@ static void InitBrevantoResources() {
 }
 
 namespace platform::qt {
+namespace {
+
+// Families the desktop lacks, by lower-case name, with the installed family that stands in.
+QHash<QString, QString>& StandIns() {
+  static QHash<QString, QString> standIns;
+  return standIns;
+}
+
+}  // namespace
 
 QColor ToQColor(Color color) {
   if (!color.IsSystem()) return QColor(color.Red(), color.Green(), color.Blue());
@@ -27,7 +37,8 @@ QColor ToQColor(Color color) {
 }
 
 QFont ToQFont(const Font& font) {
-  QFont f(FromUtf8(font.name));
+  const QString family = FromUtf8(font.name);
+  QFont f(StandIns().value(family.toLower(), family));
   f.setPixelSize(font.pixelHeight > 0 ? font.pixelHeight : 13);
   f.setBold(font.bold);
   f.setUnderline(font.underline);
@@ -44,9 +55,12 @@ void LoadFallbackFonts() {
       if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
     }
   }
+  // The stand-in is asked for by name. A substitution (QFont::insertSubstitution) would draw the
+  // same, but Qt would first look for the missing family and then build two fallback lists with
+  // fontconfig, a few milliseconds of the start-up.
   if (!families.contains("Arial", Qt::CaseInsensitive) &&
       families.contains("Liberation Sans", Qt::CaseInsensitive)) {
-    QFont::insertSubstitution("Arial", "Liberation Sans");
+    StandIns().insert("arial", "Liberation Sans");
   }
 }
 

@@ -19,7 +19,8 @@ inline constexpr const char* kIconResource = ":/brevanto/icon.png";  // 32 x 32,
 QColor ToQColor(Color color);
 
 // The font in pixels and without kerning, so captions measure as the layout expects
-// ("To Learn more about us:" is 143 pixels wide in Tahoma 13).
+// ("To Learn more about us:" is 143 pixels wide in Tahoma 13). A family the desktop lacks is
+// asked for by the name of its stand-in (see LoadFallbackFonts).
 QFont ToQFont(const Font& font);
 
 // Captions, titles and messages are UTF-8. The texts of edit and rich-text boxes hold one byte
@@ -35,7 +36,8 @@ inline std::string ToBytes(const QString& text) {
 }
 
 // Makes Tahoma and Arial available where the desktop lacks them: Tahoma from the Wine font
-// folder when its files are there (fontconfig does not index them), Arial as Liberation Sans.
+// folder when its files are there (fontconfig does not index them), Arial as Liberation Sans
+// (ToQFont asks for it by that name).
 // Call once after the QApplication exists; without those files the system's fallbacks serve.
 void LoadFallbackFonts();
 
