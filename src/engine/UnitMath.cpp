@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -180,6 +181,13 @@ Decimal ParseDecimal(const std::string& text) {
   return d;
 }
 
+// The 15-digit general-form text of the largest double, 1.79769313486232E308, lies just above it.
+// Decimals up to that one read as the largest double, so that every text NumberToText writes
+// reads again.
+bool AtMostLargestDoubleText(const Decimal& d) {
+  return d.exponent == 309 && d.digits <= "179769313486232";
+}
+
 // The double nearest to the decimal, or nothing when it lies beyond the double range. A value
 // too small for a double becomes zero.
 std::optional<double> ToDouble(const Decimal& d) {
@@ -196,8 +204,13 @@ std::optional<double> ToDouble(const Decimal& d) {
   double value = 0;
   const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
   if (res.ec == std::errc::result_out_of_range) {
-    if (d.exponent > 0) return std::nullopt;
-    value = 0;
+    if (d.exponent <= 0) {
+      value = 0;
+    } else if (AtMostLargestDoubleText(d)) {
+      value = std::numeric_limits<double>::max();
+    } else {
+      return std::nullopt;
+    }
   }
   return d.negative ? -value : value;
 }

@@ -505,6 +505,21 @@ TEST_F(UnitMath, NumberToTextReadsBackWithinFifteenDigits) {
   }
 }
 
+// 15 digits of the largest double round up to 1.79769313486232E308, which lies beyond it; that
+// text, the program's own, still reads as the largest double, and nothing above it does.
+TEST_F(UnitMath, TheLargestDoubleReadsBackFromItsFifteenDigitText) {
+  for (double x : {kMax, -kMax}) {
+    const std::string text = NumberToText(x);
+    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(TextToNumber(text), x) << text; }), "no failure") << text;
+    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(FormatDecimalsText(text), text); }), "no failure") << text;
+  }
+  EXPECT_EQ(TextToNumber("1.797693134862319e308"), kMax);
+  for (const char* text : {"1.797693134862321e308", "-1.79769313486233E308", "1.8e308"}) {
+    EXPECT_EQ(FailureOf([&] { TextToNumber(text); }), NotValid(text)) << text;
+    EXPECT_EQ(FailureOf([&] { FormatDecimalsText(text); }), NotValid(text)) << text;
+  }
+}
+
 TEST_F(UnitMath, FormattedTextsAreStable) {
   for (double x : SampleDoubles()) {
     const std::string once = FormatDecimals(x);
