@@ -9,7 +9,7 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test sanitize format clean
+.PHONY: all deps build run test sanitize fuzz format clean
 
 all: build
 
@@ -38,6 +38,10 @@ test: build
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DBREVANTO_SANITIZE=ON"
+
+# libFuzzer targets of the number texts and of GetDelimitedField, FUZZ_SECONDS (30) each.
+fuzz:
+	bash fuzz/run.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the number texts and of GetDelimitedField with ASan + UBSan,
+# runs each for a bounded time and prints how many inputs each one ran.
+#
+#   bash fuzz/run.sh [build folder]      (default: build-fuzz beside this folder)
+#   FUZZ_SECONDS=60 bash fuzz/run.sh     (seconds per target, default 30)
+#
+# Exits non-zero when a target fails to build or finds an input that breaks one of its checks;
+# the input is kept in <build folder>/artifacts/ and the end of the target's log is printed.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+OUT="$(mkdir -p "${1:-$ROOT/build-fuzz}" && cd "${1:-$ROOT/build-fuzz}" && pwd)"
+FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+CXX="${FUZZ_CXX:-clang++}"
+
+TARGETS=(fuzz_text_to_number fuzz_format_decimals_text fuzz_delimited_field)
+NUMBER_SOURCES=(src/engine/UnitMath.cpp src/engine/commonUnit.cpp
+                src/platform/model/EntryField.cpp src/platform/model/Component.cpp)
+FIELD_SOURCES=(src/util/IsrStr30.cpp)
+
+COMMON_FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
+              -I"$ROOT/src")
+
+# --- the compiler and the fuzzer runtime ------------------------------------------------------
+fuzzer_toolchain_works() {
+  command -v "$CXX" >/dev/null 2>&1 || return 1
+  mkdir -p "$OUT/probe"
+  printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }' \
+    >"$OUT/probe/probe.cpp"
+  "$CXX" -std=c++20 -fsanitize=fuzzer,address,undefined "$OUT/probe/probe.cpp" \
+    -o "$OUT/probe/probe" >/dev/null 2>&1
+}
+
+if ! fuzzer_toolchain_works; then
+  echo "== Installing clang and its fuzzer runtime"
+  SUDO=""
+  [ "$(id -u)" = 0 ] || SUDO=sudo
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 update -q
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q \
+    clang libclang-rt-14-dev
+  if ! fuzzer_toolchain_works; then
+    echo "error: $CXX cannot build a libFuzzer target with ASan and UBSan" >&2
+    exit 1
+  fi
+fi
+
+# --- build ------------------------------------------------------------------------------------
+echo "== Building the fuzz targets in $OUT"
+mkdir -p "$OUT/obj"
+compile_source() {  # source, then the array to add its object file to
+  local -n list=$2
+  local obj="$OUT/obj/$(basename "${1%.cpp}").o"
+  "$CXX" "${COMMON_FLAGS[@]}" -Wall -Wextra -fsanitize=fuzzer-no-link,address,undefined \
+    -c "$ROOT/$1" -o "$obj"
+  list+=("$obj")
+}
+NUMBER_OBJECTS=()
+FIELD_OBJECTS=()
+for src in "${NUMBER_SOURCES[@]}"; do compile_source "$src" NUMBER_OBJECTS; done
+for src in "${FIELD_SOURCES[@]}"; do compile_source "$src" FIELD_OBJECTS; done
+
+for target in "${TARGETS[@]}"; do
+  objects=("${NUMBER_OBJECTS[@]}")
+  [ "$target" != fuzz_delimited_field ] || objects=("${FIELD_OBJECTS[@]}")
+  "$CXX" "${COMMON_FLAGS[@]}" -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefined \
+    "$ROOT/fuzz/$target.cpp" "${objects[@]}" -o "$OUT/$target"
+done
+
+# --- seed corpora and a dictionary ------------------------------------------------------------
+write_seeds() {  # folder, then one seed per argument (printf escapes allowed)
+  local dir="$1" i=0 seed
+  shift
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  for seed in "$@"; do
+    printf -- "$seed" >"$dir/seed$i"
+    i=$((i + 1))
+  done
+}
+NUMBER_SEEDS=('1.25' '-0.005' '1e500' ' 5 ' '.' '-.' 'a.b.c' '2.675' '999.995' '0.125' '+5e-3'
+              '1.7976931348623157e308' '4.9e-324' '1e0000000000002' '449.0970501692575')
+write_seeds "$OUT/seeds/fuzz_text_to_number" "${NUMBER_SEEDS[@]}"
+write_seeds "$OUT/seeds/fuzz_format_decimals_text" "${NUMBER_SEEDS[@]}"
+# field number, delimiter length, delimiter, text
+write_seeds "$OUT/seeds/fuzz_delimited_field" '\002\001.1.25' '\001\001.12' '\002\001.12.' \
+  '\003\001.a.b.c' '\002\002aaaaa' '\002\002::a::b' '\000\001.a.b' '\377\001.a.b' '\002\000a.b'
+printf '%s\n' '"."' '"-"' '"+"' '" "' '"e"' '"E"' '"e-"' '"e500"' '"e308"' '"e-324"' \
+  '"999999999999999"' '"000000000000000"' '"5"' >"$OUT/numbers.dict"
+
+# --- run --------------------------------------------------------------------------------------
+echo "== Running each target for ${FUZZ_SECONDS} s"
+mkdir -p "$OUT/artifacts"
+status=0
+for target in "${TARGETS[@]}"; do
+  corpus="$OUT/corpus/$target"
+  mkdir -p "$corpus"
+  options=(-max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0
+           -artifact_prefix="$OUT/artifacts/$target-")
+  [ "$target" = fuzz_delimited_field ] || options+=(-dict="$OUT/numbers.dict")
+  log="$OUT/$target.log"
+  if "$OUT/$target" "${options[@]}" "$corpus" "$OUT/seeds/$target" >"$log" 2>&1; then
+    done_line="$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -n 1 || true)"
+    echo "$target: ${done_line:-finished, but libFuzzer printed no 'Done' line}"
+    [ -n "$done_line" ] || status=1
+  else
+    echo "$target: FAILED (log $log)"
+    tail -n 40 "$log"
+    status=1
+  fi
+done
+exit "$status"
