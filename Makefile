@@ -5,11 +5,11 @@ JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev \
-                fonts-wine fonts-liberation2
+                fonts-wine fonts-liberation2 libbenchmark-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test sanitize fuzz format clean
+.PHONY: all deps build run test bench sanitize fuzz format clean
 
 all: build
 
@@ -34,6 +34,10 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Engine micro-benchmarks (Google Benchmark); never part of the tests.
+bench: build
+	./$(BUILD)/bench/brevanto_bench
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
