@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "platform/os/LoginName.h"
 #include "platform/os/QtRegistry.h"
+#include "platform/qt/Look.h"
 #include "platform/qt/QtServices.h"
 
 namespace {
@@ -31,7 +32,9 @@ int main(int argc, char* argv[]) {
     }
   }
 
+  platform::qt::FontConfigurationPreload fontConfiguration;
   QApplication application(argc, argv);
+  fontConfiguration.Wait();
   app::PrepareDesktop();
 
   platform::qt::QtDialogService dialogs;

@@ -1,10 +1,13 @@
 #include "platform/qt/Look.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPalette>
+#include <system_error>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void InitBrevantoResources() {
@@ -62,6 +65,22 @@ void LoadFallbackFonts() {
       families.contains("Liberation Sans", Qt::CaseInsensitive)) {
     StandIns().insert("arial", "Liberation Sans");
   }
+}
+
+FontConfigurationPreload::FontConfigurationPreload() {
+  try {
+    thread_ = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: Qt loads the configuration itself when it first needs it.
+  }
+}
+
+FontConfigurationPreload::~FontConfigurationPreload() {
+  Wait();
+}
+
+void FontConfigurationPreload::Wait() {
+  if (thread_.joinable()) thread_.join();
 }
 
 void InitResources() {

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QString>
 #include <string>
+#include <thread>
 
 #include "platform/model/Color.h"
 #include "platform/model/Font.h"
@@ -40,6 +41,23 @@ inline std::string ToBytes(const QString& text) {
 // (ToQFont asks for it by that name).
 // Call once after the QApplication exists; without those files the system's fallbacks serve.
 void LoadFallbackFonts();
+
+// Loads the desktop's font configuration and font caches (fontconfig) on another thread: the
+// largest single cost of the start-up, and one that needs no display, so it overlaps the
+// QApplication's connection to the display. Create it before the QApplication and let it finish
+// (Wait or the destructor) before fonts are first used; Qt then finds the configuration loaded.
+class FontConfigurationPreload {
+ public:
+  FontConfigurationPreload();
+  ~FontConfigurationPreload();
+  FontConfigurationPreload(const FontConfigurationPreload&) = delete;
+  FontConfigurationPreload& operator=(const FontConfigurationPreload&) = delete;
+
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
 
 // Registers the program's pictures (logo and icon) with Qt's resource system; safe to repeat.
 void InitResources();
