@@ -1,8 +1,5 @@
 #include "platform/os/QtRegistry.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,9 +7,9 @@
 #include <QString>
 #include <QVariant>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/model/AppError.h"
+#include "platform/os/UserDatabase.h"
 
 namespace platform {
 namespace {
@@ -169,13 +166,8 @@ std::string UserConfigDirectory() {
   if (!config.empty()) return config;
   std::string home = AbsoluteDirectory(std::getenv("HOME"));
   if (home.empty()) {
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr) {
-      home = AbsoluteDirectory(found->pw_dir);
+    if (const std::optional<UserEntry> user = EffectiveUserEntry()) {
+      home = AbsoluteDirectory(user->home.c_str());
     }
   }
   if (home.empty()) return {};
