@@ -75,10 +75,6 @@ platform::RadioButton& ButtonOf(const SettingsTarget& target, engine::CalcType t
 
 }  // namespace
 
-std::string UserNameFor(const std::string& loginName) {
-  return loginName.empty() ? std::string("default") : loginName;
-}
-
 std::string SettingsKeyPath(const std::string& userName) {
   return "Corvane\\" + userName;
 }

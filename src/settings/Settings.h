@@ -23,10 +23,6 @@ struct SettingsTarget {
   platform::RadioButton& rbPd;
 };
 
-// The login-name step of start-up: the name under which the settings are kept; "default" when
-// the login name is empty.
-std::string UserNameFor(const std::string& loginName);
-
 // "Corvane\" followed by the user name, relative to the root of the current user's store.
 std::string SettingsKeyPath(const std::string& userName);
 

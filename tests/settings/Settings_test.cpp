@@ -121,16 +121,10 @@ std::string CaseName(std::size_t index, std::initializer_list<const char*> parts
 
 // --- the login-name step and the key ---------------------------------------------------------
 
-TEST(UserName, IsTheLoginNameOrDefaultWhenThatIsEmpty) {
-  EXPECT_EQ(settings::UserNameFor("alice"), "alice");
-  EXPECT_EQ(settings::UserNameFor(""), "default");
-  EXPECT_EQ(settings::UserNameFor(" "), " ");
-}
-
 TEST_F(SettingsFixture, KeyIsCorvaneBackslashUserNameCreatedByLoadAndSave) {
-  for (const char* login : {"bob", ""}) {
-    engine::State.UserName = settings::UserNameFor(login);
-    std::string path = std::string("Corvane\\") + (*login ? login : "default");
+  for (const char* user : {"bob", "default"}) {
+    engine::State.UserName = user;
+    std::string path = std::string("Corvane\\") + user;
     LoggingRegistryFactory logged;
     settings::LoadSettings(Target(), logged);
     ASSERT_GE(logged.log.size(), 2u);
