@@ -3,10 +3,13 @@
 // the value in the other units of their frame. Nested handlers are stopped only by the flags
 // of engine::State: a frame's idle flag (cleared while its frame converts), ClearingResults
 // (while the result frame is emptied) and Calculating (no invalidation, no colours).
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/CheckedMath.h"
 #include "engine/UnitMath.h"
@@ -51,6 +54,22 @@ std::string Percentage(double p) {
   return p == 0 ? std::string() : FormB(p);
 }
 
+// The sibling boxes a handler writes, empties or colours: at most three, kept without a heap
+// allocation because a handler description is built for every change event.
+class FieldList {
+ public:
+  FieldList(std::initializer_list<EntryField*> fields) : size_(fields.size()) {
+    if (size_ > fields_.size()) throw std::logic_error("a frame has at most three sibling boxes");
+    std::copy(fields.begin(), fields.end(), fields_.begin());
+  }
+  EntryField* const* begin() const { return fields_.data(); }
+  EntryField* const* end() const { return fields_.data() + size_; }
+
+ private:
+  std::array<EntryField*, 3> fields_{};
+  size_t size_;
+};
+
 // Holds a frame busy for the handler's duration, however it ends.
 class FrameBusy {
  public:
@@ -68,12 +87,12 @@ class FrameBusy {
 struct TfrmCorvane::Conversion {
   bool engine::CalculatorState::*idle;
   EntryField& own;
-  std::vector<EntryField*> emptyWhenEmpty;
+  FieldList emptyWhenEmpty;
   // Converts the handler's own text and writes the siblings; throws AppError on failure.
   std::function<void(const std::string& text)> write;
-  std::vector<EntryField*> converted;  // turn green afterwards
+  FieldList converted;  // turn green afterwards
   const char* message;
-  std::vector<EntryField*> emptyOnError;
+  FieldList emptyOnError;
   bool temperature = false;     // a lone "-" counts as empty
   bool needsInletIdle = false;  // the percentage follows the inlet pressure, never leads it
 };
