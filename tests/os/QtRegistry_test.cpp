@@ -550,4 +550,169 @@ TEST_F(QtRegistryTest, TwoProcessesSavingAtOnceLoseNoValues) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(store + ".lock")));
 }
 
+// --- two copies closing at once --------------------------------------------------------------
+
+using ValueSet = std::map<std::string, std::string>;
+
+// What the store holds before both copies start, and what each copy has on screen when it ends:
+// copy A switched to CV and typed 1.5 over the specific gravity, copy B typed 90 over the inlet
+// pressure and emptied the flow.
+const ValueSet kBefore{{"calcType", "flow"}, {"scfm", "20.00"}, {"cv", ""},        {"sg", "1.00"},
+                       {"psi", "100.00"},    {"degf", "70.00"}, {"pdpsi", "10.00"}};
+ValueSet With(ValueSet set, const ValueSet& changes) {
+  for (const auto& [name, text] : changes) set[name] = text;
+  return set;
+}
+const ValueSet kCopyA = With(kBefore, {{"calcType", "cv"}, {"sg", "1.5"}});
+const ValueSet kCopyB = With(kBefore, {{"psi", "90"}, {"scfm", ""}});
+
+// The save at exit: the seven values in the program's order.
+void SaveSet(Registry& registry, const ValueSet& set) {
+  for (const char* name : kValueNames) registry.WriteString(name, set.at(name));
+}
+
+// The bytes a store holds after one save of `set` over a store holding `before`, made in a
+// directory of its own so that no other store's file is touched.
+QByteArray StoreBytesAfter(const std::string& dir, const std::optional<ValueSet>& before,
+                           const ValueSet& set) {
+  QDir().mkpath(QString::fromStdString(dir));
+  const std::string store = dir + "/registry.ini";
+  QtRegistryFactory factory(store);
+  for (const ValueSet* s : {before ? &*before : nullptr, &set}) {
+    if (s == nullptr) continue;
+    auto registry = factory.Create();
+    EXPECT_TRUE(registry->OpenKey("Corvane\\alice", true));
+    SaveSet(*registry, *s);
+    registry->CloseKey();
+  }
+  return FileBytes(store);
+}
+
+// A pipe used as a one-shot signal between processes: closing the writing end wakes every
+// reader at once.
+struct Gate {
+  int fds[2] = {-1, -1};
+  Gate() { EXPECT_EQ(pipe(fds), 0); }
+  ~Gate() {
+    CloseRead();
+    Open();
+  }
+  void Open() {
+    if (fds[1] >= 0) close(fds[1]);
+    fds[1] = -1;
+  }
+  void CloseRead() {
+    if (fds[0] >= 0) close(fds[0]);
+    fds[0] = -1;
+  }
+  void Wait() const {
+    char c;
+    while (read(fds[0], &c, 1) > 0) {
+    }
+  }
+};
+
+// One copy of the program ending: it waits for `start`, opens the user's key, optionally
+// reports that it has done so through `opened` and waits for `proceed`, writes its seven values
+// and closes the key. Its report, written to `report`, is the store's bytes as it finds them
+// right after its own save.
+pid_t CopyEndingInChild(const std::string& store, const ValueSet& set, const Gate& start,
+                        Gate* opened, const Gate* proceed, const std::string& report) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  // Only the parent opens the gates this copy waits for.
+  close(start.fds[1]);
+  if (proceed != nullptr) close(proceed->fds[1]);
+  bool ok = false;
+  try {
+    start.Wait();
+    QtRegistryFactory factory(store);
+    auto registry = factory.Create();
+    if (registry->OpenKey("Corvane\\alice", true)) {
+      if (opened != nullptr) opened->Open();
+      if (proceed != nullptr) proceed->Wait();
+      SaveSet(*registry, set);
+      registry->CloseKey();
+      QFile out(QString::fromStdString(report));
+      ok = out.open(QIODevice::WriteOnly) && out.write(FileBytes(store)) >= 0;
+    }
+  } catch (...) {
+  }
+  _exit(ok ? 0 : 1);
+}
+
+class TwoCopiesEnding : public QtRegistryTest {
+ protected:
+  void SetUp() override {
+    QtRegistryTest::SetUp();
+    before = StoreBytesAfter(PathOf("ref/before"), std::nullopt, kBefore);
+    afterA = StoreBytesAfter(PathOf("ref/a"), kBefore, kCopyA);
+    afterB = StoreBytesAfter(PathOf("ref/b"), kBefore, kCopyB);
+    ASSERT_NE(afterA, afterB);
+  }
+  // "A", "B", or the bytes themselves when they are neither copy's complete set.
+  std::string Whose(const QByteArray& bytes) const {
+    if (bytes == afterA) return "A";
+    if (bytes == afterB) return "B";
+    return bytes.toStdString();
+  }
+  QByteArray before, afterA, afterB;
+};
+
+// Both copies end at the same moment, round after round. Afterwards the store holds exactly one
+// copy's seven values, and it is the copy that saved last: the copy whose set stayed found its
+// own set right after its save (the copy that saved first may have found either).
+TEST_F(TwoCopiesEnding, TheStoreHoldsTheWholeSetOfTheCopyThatSavedLast) {
+  const int rounds = 24;
+  int mixed = 0;
+  std::string firstMixture;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string dir = PathOf("round" + std::to_string(round));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+    const std::string store = dir + "/registry.ini";
+    WriteFileBytes(store, before);
+    Gate start;
+    const pid_t a = CopyEndingInChild(store, kCopyA, start, nullptr, nullptr, dir + "/a.seen");
+    const pid_t b = CopyEndingInChild(store, kCopyB, start, nullptr, nullptr, dir + "/b.seen");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    start.Open();
+    EXPECT_EQ(ExitCodeOf(a), 0);
+    EXPECT_EQ(ExitCodeOf(b), 0);
+    const std::string final = Whose(FileBytes(store));
+    if (final != "A" && final != "B") {
+      ++mixed;
+      if (firstMixture.empty()) firstMixture = final;
+      continue;
+    }
+    const std::string seenByA = Whose(FileBytes(dir + "/a.seen"));
+    const std::string seenByB = Whose(FileBytes(dir + "/b.seen"));
+    EXPECT_EQ(final == "A" ? seenByA : seenByB, final);
+    EXPECT_TRUE(seenByA == "A" || seenByA == "B") << seenByA;
+    EXPECT_TRUE(seenByB == "A" || seenByB == "B") << seenByB;
+  }
+  EXPECT_EQ(mixed, 0) << "of " << rounds << " rounds; the first mixture:\n" << firstMixture;
+}
+
+// The order forced: copy B has opened the key (and so read the store) before copy A saves, and
+// saves after it. B's whole set must win, also the values B did not change.
+TEST_F(TwoCopiesEnding, ACopyThatOpenedBeforeTheOtherSavedStillLeavesItsWholeSet) {
+  const std::string store = PathOf("registry.ini");
+  WriteFileBytes(store, before);
+  Gate start, bOpened, bProceeds, none;
+  none.Open();
+  const pid_t b = CopyEndingInChild(store, kCopyB, start, &bOpened, &bProceeds, PathOf("b.seen"));
+  ASSERT_GT(b, 0);
+  bOpened.Open();  // the parent keeps no writing end, so only the child's close wakes it
+  start.Open();
+  bOpened.Wait();
+  const pid_t a = CopyEndingInChild(store, kCopyA, none, nullptr, nullptr, PathOf("a.seen"));
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(ExitCodeOf(a), 0);
+  EXPECT_EQ(Whose(FileBytes(store)), "A");
+  bProceeds.Open();
+  EXPECT_EQ(ExitCodeOf(b), 0);
+  EXPECT_EQ(Whose(FileBytes(store)), "B");
+}
 }  // namespace

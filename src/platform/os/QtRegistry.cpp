@@ -1,12 +1,19 @@
 #include "platform/os/QtRegistry.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+#include <cerrno>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/model/AppError.h"
 #include "platform/os/UserDatabase.h"
@@ -51,19 +58,91 @@ QString EncodeLevel(const std::string& name) {
   return FromText(encoded);
 }
 
+// How long a save waits for another copy's lock on the store before it gives up: a copy that
+// is saving holds it for milliseconds, so this is only reached when the lock cannot be taken at
+// all (a directory or a file that cannot be read in its place). A lock file left by a process
+// that has died is taken over at once (QLockFile's stale-lock detection).
+constexpr int kLockWaitMs = 3000;
+
+// At most this many symbolic links are followed from the store's path to its file.
+constexpr int kMaxLinks = 40;
+
+// The file the store's bytes live in: the store's path itself, or, when that is a symbolic link,
+// the file at the end of the links (which need not exist yet). Empty when the links do not end.
+QString StoreTarget(const QString& storePath) {
+  QFileInfo info(storePath);
+  for (int links = 0; info.isSymLink(); ++links) {
+    if (links == kMaxLinks) return {};
+    info.setFile(info.symLinkTarget());
+  }
+  return info.absoluteFilePath();
+}
+
 // The store can be read and replaced: its directory exists (created when missing) and takes new
-// files (the lock file and the temporary copy are made beside the store), and the file, when
-// there is one, is a readable and writable regular file.
-bool StoreUsable(const QString& storePath) {
-  if (storePath.isEmpty()) return false;
-  const QFileInfo store(storePath);
-  const QString directory = store.absolutePath();
-  if (!QFileInfo(directory).isDir() && !QDir().mkpath(directory)) return false;
-  const QFileInfo dir(directory);
-  if (!dir.isDir() || !dir.isWritable() || !dir.isExecutable()) return false;
-  const QFileInfo file(store.absoluteFilePath());
-  if (!file.exists()) return true;
-  return file.isFile() && file.isReadable() && file.isWritable();
+// files (the lock file and the temporary copy are made beside the store's file), and the file,
+// when there is one, is a regular file of the user's own that the user can read and write. A
+// store reached through symbolic links is checked, and later replaced, where the links lead;
+// only the directory of the path itself is created, none along a link.
+QString UsableStoreFile(const QString& storePath) {
+  if (storePath.isEmpty()) return {};
+  const QString ownDirectory = QFileInfo(storePath).absolutePath();
+  if (!QFileInfo(ownDirectory).isDir() && !QDir().mkpath(ownDirectory)) return {};
+  const QString target = StoreTarget(storePath);
+  if (target.isEmpty()) return {};
+  const QFileInfo dir(QFileInfo(target).absolutePath());
+  if (!dir.isDir() || !dir.isWritable() || !dir.isExecutable()) return {};
+  // lstat, not QFileInfo: a fifo or a device must not even be opened, and the owner counts
+  // because replacing the file makes the one who saves its owner.
+  struct stat st {};
+  if (lstat(QFile::encodeName(target).constData(), &st) != 0) {
+    return errno == ENOENT ? target : QString();
+  }
+  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return {};
+  const QFileInfo file(target);
+  if (!file.isReadable() || !file.isWritable()) return {};
+  return target;
+}
+
+// A temporary copy that a save killed between writing it and renaming it over the store leaves
+// beside the store: the store's name, a dot and six random letters. A name such as
+// "registry.ini.backup" is the user's own: the letters of a temporary copy are drawn from both
+// cases, and a name counts only with at least two of each (most copies have that; one without
+// is left, which does no harm).
+bool IsLeftoverCopyName(const QString& name, const QString& storeName) {
+  if (name.size() != storeName.size() + 7 || !name.startsWith(storeName + QLatin1Char('.'))) {
+    return false;
+  }
+  int upper = 0, lower = 0;
+  for (QChar c : name.mid(storeName.size() + 1)) {
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+      ++upper;
+    } else if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+      ++lower;
+    } else {
+      return false;
+    }
+  }
+  return upper >= 2 && lower >= 2;
+}
+
+// Removes what saves that were killed left beside the store's file. Runs while the store's lock
+// is held, so no save in progress can own any of it.
+void RemoveLeftovers(const QString& target) {
+  const QFileInfo store(target);
+  QDir dir = store.absoluteDir();
+  const QString storeName = store.fileName();
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!IsLeftoverCopyName(name, storeName)) continue;
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(dir.filePath(name));
+    if (lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
+      unlink(path.constData());
+    }
+  }
+  // QLockFile's own lock for removing a stale lock file: left when a save died while doing
+  // that, and removed only when it is stale (taking it over and letting it go removes it).
+  QLockFile removalLock(target + QStringLiteral(".lock.rmlock"));
+  if (QFileInfo::exists(removalLock.fileName()) && removalLock.tryLock(0)) removalLock.unlock();
 }
 
 class QtRegistry : public Registry {
@@ -80,8 +159,9 @@ class QtRegistry : public Registry {
 
   bool OpenKey(const std::string& path, bool createMissing) override {
     CloseKey();
-    if (!StoreUsable(storePath_)) return false;
-    auto settings = std::make_unique<QSettings>(storePath_, QSettings::IniFormat);
+    const QString storeFile = UsableStoreFile(storePath_);
+    if (storeFile.isEmpty()) return false;
+    auto settings = std::make_unique<QSettings>(storeFile, QSettings::IniFormat);
     // Sections are parsed when first used; parse them all now, so that a malformed file is
     // refused here rather than overwritten with what could be made of it.
     const QStringList allKeys = settings->allKeys();
@@ -103,6 +183,9 @@ class QtRegistry : public Registry {
   // A value needs a name: an unnamed one would be the key itself in QSettings.
   std::string ReadString(const std::string& name) override {
     if (!settings_ || name.empty()) return {};
+    for (const auto& [writtenName, text] : written_) {
+      if (writtenName == name) return ToText(text);
+    }
     const QString key = KeyOf(name);
     if (!settings_->contains(key)) return {};
     const QVariant value = settings_->value(key);
@@ -117,39 +200,58 @@ class QtRegistry : public Registry {
   // every value of a save at exit.
   void WriteString(const std::string& name, const std::string& text) override {
     if (!settings_ || name.empty()) throw AppError("Failed to set data for '" + name + "'");
-    const QString key = KeyOf(name);
     const QString value = FromText(text);
-    // A value the file already holds is not written again, so a save that changes nothing
-    // leaves the file alone.
-    const QVariant current = settings_->value(key);
-    if (current.typeId() == QMetaType::QString && current.toString() == value) return;
-    settings_->setValue(key, value);
-    if (unsaved_.empty()) unsaved_ = name;
+    const QVariant current = settings_->value(KeyOf(name));
+    if (current.typeId() != QMetaType::QString || current.toString() != value) changed_ = true;
+    for (auto& [writtenName, writtenText] : written_) {
+      if (writtenName == name) {
+        writtenText = value;
+        return;
+      }
+    }
+    written_.emplace_back(name, value);
   }
 
-  // Stores what was written since the key was opened; when that fails, the failure names the
-  // first value that could not be stored.
+  // Stores every value written since the key was opened, all of them, when any differs from
+  // what the file held at the opening: QSettings merges only the values it is given into the
+  // file as it is on disk, so a copy that wrote only its changes would leave a mixture with the
+  // values another copy saved meanwhile. A save that changes nothing leaves the file alone.
+  // When storing fails, the failure names the first value written.
   void CloseKey() override {
     std::unique_ptr<QSettings> settings = std::move(settings_);
-    const std::string unsaved = std::move(unsaved_);
-    unsaved_.clear();
+    const std::vector<std::pair<std::string, QString>> written = std::move(written_);
+    const bool changed = changed_;
+    written_.clear();
+    changed_ = false;
+    const QString group = std::move(group_);
     group_.clear();
-    if (!settings || unsaved.empty()) return;
-    settings->sync();
-    if (settings->status() != QSettings::NoError) {
-      throw AppError("Failed to set data for '" + unsaved + "'");
+    if (!settings || written.empty() || !changed) return;
+    const AppError failure("Failed to set data for '" + written.front().first + "'");
+    // QSettings waits for the store's lock without end; it is taken here first, for a bounded
+    // time, and given back just before QSettings takes it again for the write.
+    const QString target = settings->fileName();
+    {
+      QLockFile lock(target + QStringLiteral(".lock"));
+      if (!lock.tryLock(kLockWaitMs)) throw failure;
+      RemoveLeftovers(target);
     }
+    for (const auto& [name, text] : written) settings->setValue(KeyIn(group, name), text);
+    settings->sync();
+    if (settings->status() != QSettings::NoError) throw failure;
   }
 
  private:
-  QString KeyOf(const std::string& name) const {
-    return group_.isEmpty() ? EncodeLevel(name) : group_ + QLatin1Char('/') + EncodeLevel(name);
+  static QString KeyIn(const QString& group, const std::string& name) {
+    return group.isEmpty() ? EncodeLevel(name) : group + QLatin1Char('/') + EncodeLevel(name);
   }
+  QString KeyOf(const std::string& name) const { return KeyIn(group_, name); }
 
   QString storePath_;
   std::unique_ptr<QSettings> settings_;
   QString group_;
-  std::string unsaved_;  // the first value written since the last store, or empty
+  // The values written since the key was opened, in the order first written.
+  std::vector<std::pair<std::string, QString>> written_;
+  bool changed_ = false;  // one of them differs from what the file held
 };
 
 // Only an absolute directory counts: a relative one would move the store with the working

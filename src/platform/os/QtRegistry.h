@@ -8,9 +8,16 @@
 // reversible and no user name can reach another key. Values are written as strings; the 8-bit
 // texts of the program map one to one onto the characters U+0000..U+00FF.
 //
-// Each write is stored at once: QSettings takes the lock file "<store>.lock", merges the change
-// into the file as it is on disk and replaces the file through a temporary copy and a rename, so
-// the file on disk is always a whole one and writers of other keys do not lose each other's values.
+// Written values are stored when the key is closed, all of them together when any of them
+// changed: QSettings takes the lock file "<store>.lock", merges them into the file as it is on
+// disk and replaces the file through a temporary copy and a rename, so the file on disk is always
+// a whole one, writers of other keys do not lose each other's values, and of two copies saving
+// the same key the one that saves last leaves its whole set. The lock is waited for a few
+// seconds at most; a save that cannot take it fails. Leftovers of saves that were killed (a
+// stale lock, a temporary copy) are removed by the next save.
+//
+// A store path that is a symbolic link is followed: the file it leads to is read and replaced,
+// and the link stays as it is.
 #include <memory>
 #include <string>
 
@@ -32,8 +39,9 @@ class QtRegistryFactory : public RegistryFactory {
   const std::string& StorePath() const { return storePath_; }
 
   // Opening a key fails (no key open, reads give empty texts, writes fail) when the store cannot
-  // be used: its directory cannot be created or written, the file cannot be read or written, or
-  // the file is not in the store's format (it is then left as it is).
+  // be used: its directory cannot be created or written, the file (where links lead) is not a
+  // regular file of the user's own that the user can read and write, or it is not in the store's
+  // format. The file is then left as it is.
   std::unique_ptr<Registry> Create() override;
 
  private:
