@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -715,4 +718,234 @@ TEST_F(TwoCopiesEnding, ACopyThatOpenedBeforeTheOtherSavedStillLeavesItsWholeSet
   EXPECT_EQ(ExitCodeOf(b), 0);
   EXPECT_EQ(Whose(FileBytes(store)), "B");
 }
+
+// --- what killed saves leave behind ----------------------------------------------------------
+
+// A lock file as a process leaves it that dies while holding it: QLockFile's own file, naming a
+// process that no longer runs.
+void LeaveLockOfDeadProcess(const std::string& path) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    QLockFile lock(QString::fromStdString(path));
+    _exit(lock.tryLock(0) ? 0 : 1);  // _exit runs no destructor: the lock file stays
+  }
+  ASSERT_EQ(ExitCodeOf(pid), 0);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+}
+
+// The names in a directory, sorted and separated by blanks.
+std::string DirectoryEntries(const std::string& dir) {
+  return QDir(QString::fromStdString(dir))
+      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name)
+      .join(' ')
+      .toStdString();
+}
+
+// A save killed at the wrong moment leaves its lock file (naming the dead process, or still
+// empty when it died right after making it), the lock QLockFile takes while removing a stale
+// lock, or a temporary copy of the store that was about to be renamed over it. The next save
+// takes the lock over at once and removes all of it, and nothing of the user's that merely looks
+// similar.
+TEST_F(QtRegistryTest, ASaveRemovesWhatKilledSavesLeftBesideTheStore) {
+  const std::string store = PathOf("registry.ini");
+  const QStringList usersOwn{"registry.ini.ABCDEF", "registry.ini.Backup", "registry.ini.backup",
+                             "registry.ini.bak", "registry.ini.old123"};
+  for (const bool emptyLock : {false, true}) {
+    SCOPED_TRACE(emptyLock ? "empty lock file" : "lock file of a dead process");
+    WriteFileBytes(store, "[Corvane%255Calice]\ncalcType=pd\n");
+    if (emptyLock) {
+      WriteFileBytes(store + ".lock", "");
+      ForceReparse(store + ".lock");  // made long ago
+    } else {
+      LeaveLockOfDeadProcess(store + ".lock");
+    }
+    LeaveLockOfDeadProcess(store + ".lock.rmlock");
+    for (const char* copy : {"registry.ini.QtSvEa", "registry.ini.kWmpBZ"}) {
+      WriteFileBytes(PathOf(copy), "[Corvane%255Calice]\ncalcType=flow\n");
+    }
+    for (const QString& name : usersOwn) WriteFileBytes(PathOf(name.toStdString()), "mine");
+
+    QtRegistryFactory factory(store);
+    auto registry = factory.Create();
+    ASSERT_TRUE(registry->OpenKey("Corvane\\alice", true));
+    registry->WriteString("calcType", emptyLock ? "cv" : "flow");
+    EXPECT_NO_THROW(registry->CloseKey());
+
+    EXPECT_EQ(DirectoryEntries(PathOf("")), "registry.ini " + usersOwn.join(' ').toStdString());
+    for (const QString& name : usersOwn) EXPECT_EQ(FileBytes(PathOf(name.toStdString())), "mine");
+    ForceReparse(store);
+    EXPECT_EQ(ReadBack(store, "Corvane\\alice", "calcType"), emptyLock ? "cv" : "flow");
+  }
+}
+
+// Saves killed at random moments, each followed by an ordinary save: the store is always whole
+// and ends up alone in its directory.
+TEST_F(QtRegistryTest, AfterSavesKilledMidwayTheNextSaveLeavesOnlyTheStore) {
+  const std::string store = PathOf("registry.ini");
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const pid_t saver = fork();
+    if (saver == 0) {
+      SaveRounds(store, "alice", 100000);
+      _exit(0);
+    }
+    ASSERT_GT(saver, 0);
+    usleep(static_cast<useconds_t>(2000 * round));
+    kill(saver, SIGKILL);
+    ASSERT_EQ(waitpid(saver, nullptr, 0), saver);
+    if (QFile::exists(QString::fromStdString(store))) {
+      EXPECT_EQ(CheckWholeFile(FileBytes(store)), "");
+    }
+    ASSERT_TRUE(SaveRounds(store, "alice", round));
+    EXPECT_EQ(DirectoryEntries(PathOf("")), "registry.ini");
+    EXPECT_EQ(CheckWholeFile(FileBytes(store)), "");
+  }
+}
+
+// --- a store behind a symbolic link ----------------------------------------------------------
+
+// Users who keep their configuration elsewhere link the store's path to their own file there.
+struct LinkCase {
+  const char* label;
+  const char* target;  // what the link says, relative to the link's directory or absolute
+  const char* file;    // the file the links lead to, relative to the temporary directory
+  friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class LinkedStore : public QtRegistryTest, public ::testing::WithParamInterface<LinkCase> {};
+
+// The key opens, and a save replaces the file the links lead to with a new one (a rename, so the
+// file is never half written); the link stays the link it was.
+TEST_P(LinkedStore, SavesIntoTheFileTheLinkLeadsToAndKeepsTheLink) {
+  const LinkCase& c = GetParam();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(PathOf("config/brevanto"))));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(PathOf("dotfiles/brevanto"))));
+  const std::string link = PathOf("config/brevanto/registry.ini");
+  const std::string file = PathOf(c.file);
+  const bool existed = std::string(c.label) != "ToAFileNotYetMade";
+  if (existed) WriteFileBytes(file, "[Corvane%255Calice]\ncalcType=pd\nsg=0.50\n");
+  if (std::string(c.label) == "ThroughTwoLinks") {
+    ASSERT_EQ(symlink("brevanto/registry.ini", PathOf("dotfiles/next").c_str()), 0);
+  }
+  ASSERT_EQ(symlink(c.target, link.c_str()), 0);
+  struct stat before {};
+  if (existed) {
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+  }
+
+  QtRegistryFactory factory(link);
+  auto registry = factory.Create();
+  ASSERT_TRUE(registry->OpenKey("Corvane\\alice", true));
+  EXPECT_EQ(registry->ReadString("calcType"), existed ? "pd" : "");
+  registry->WriteString("calcType", "flow");
+  registry->WriteString("scfm", "20.00");
+  EXPECT_NO_THROW(registry->CloseKey());
+
+  char linkText[4096] = {};
+  ASSERT_GT(readlink(link.c_str(), linkText, sizeof linkText - 1), 0);
+  EXPECT_STREQ(linkText, c.target);
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  if (existed) {
+    EXPECT_NE(after.st_ino, before.st_ino);
+  }
+  ForceReparse(file);
+  EXPECT_EQ(ReadBack(file, "Corvane\\alice", "calcType"), "flow");
+  EXPECT_EQ(ReadBack(file, "Corvane\\alice", "scfm"), "20.00");
+  EXPECT_EQ(ReadBack(file, "Corvane\\alice", "sg"), existed ? "0.50" : "");
+  // Nothing was made beside the link, and nothing is left beside the file.
+  EXPECT_EQ(DirectoryEntries(PathOf("config/brevanto")), "registry.ini");
+  EXPECT_EQ(DirectoryEntries(PathOf("dotfiles/brevanto")), "registry.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedStore,
+    ::testing::Values(LinkCase{"Relative", "../../dotfiles/brevanto/registry.ini",
+                               "dotfiles/brevanto/registry.ini"},
+                      LinkCase{"ThroughTwoLinks", "../../dotfiles/next",
+                               "dotfiles/brevanto/registry.ini"},
+                      LinkCase{"ToAFileNotYetMade", "../../dotfiles/brevanto/registry.ini",
+                               "dotfiles/brevanto/registry.ini"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A link that leads to something that is not a store of the user's: the key does not open,
+// every write fails as designed, and neither the link nor what it leads to is changed.
+struct BadLinkCase {
+  const char* label;
+  // Makes what the link leads to inside `dir` and gives the link's text.
+  std::function<std::string(const std::string& dir)> prepare;
+  bool needsSuperuser = false;
+  friend void PrintTo(const BadLinkCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class BadlyLinkedStore : public QtRegistryTest,
+                         public ::testing::WithParamInterface<BadLinkCase> {};
+
+TEST_P(BadlyLinkedStore, OpensNoKeyAndLeavesLinkAndTargetAlone) {
+  const BadLinkCase& c = GetParam();
+  if (c.needsSuperuser && geteuid() != 0) {
+    GTEST_SKIP() << "only the superuser can make a file that belongs to another user";
+  }
+  const std::string dir = PathOf("");
+  const std::string target = c.prepare(dir);
+  const std::string link = PathOf("registry.ini");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const std::string resolved = target[0] == '/' ? target : dir + target;
+  struct stat before {};
+  const bool targetExists = lstat(resolved.c_str(), &before) == 0;
+  const std::string entries = DirectoryEntries(dir);
+
+  QtRegistryFactory factory(link);
+  auto registry = factory.Create();
+  EXPECT_FALSE(registry->OpenKey("Corvane\\alice", true));
+  EXPECT_EQ(registry->ReadString("calcType"), "");
+  EXPECT_EQ(WriteFailure(*registry, "calcType"), "Failed to set data for 'calcType'");
+  EXPECT_NO_THROW(registry->CloseKey());
+  registry.reset();
+
+  char linkText[4096] = {};
+  ASSERT_GT(readlink(link.c_str(), linkText, sizeof linkText - 1), 0);
+  EXPECT_EQ(std::string(linkText), target);
+  struct stat after {};
+  ASSERT_EQ(lstat(resolved.c_str(), &after) == 0, targetExists);
+  if (targetExists) {
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_size, before.st_size);
+  }
+  EXPECT_EQ(DirectoryEntries(dir), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, BadlyLinkedStore,
+    ::testing::Values(
+        BadLinkCase{"ToAFileOfAnotherFormat",
+                    [](const std::string& dir) {
+                      WriteFileBytes(dir + "notes.txt", "shopping list\nmilk\n");
+                      return std::string("notes.txt");
+                    }},
+        BadLinkCase{"ToAFifo",
+                    [](const std::string& dir) {
+                      EXPECT_EQ(mkfifo((dir + "pipe").c_str(), 0600), 0);
+                      return std::string("pipe");
+                    }},
+        BadLinkCase{"ToDevNull", [](const std::string&) { return std::string("/dev/null"); }},
+        BadLinkCase{"ToADirectory",
+                    [](const std::string& dir) {
+                      EXPECT_TRUE(QDir().mkpath(QString::fromStdString(dir + "folder")));
+                      return std::string("folder");
+                    }},
+        BadLinkCase{"ToItself", [](const std::string&) { return std::string("registry.ini"); }},
+        BadLinkCase{"ToAFileInAMissingDirectory",
+                    [](const std::string&) { return std::string("missing/registry.ini"); }},
+        BadLinkCase{"ToAnotherUsersStore",
+                    [](const std::string& dir) {
+                      const std::string file = dir + "theirs.ini";
+                      WriteFileBytes(file, "[Corvane%255Calice]\ncalcType=pd\n");
+                      EXPECT_EQ(chown(file.c_str(), 65534, 65534), 0);
+                      EXPECT_EQ(chmod(file.c_str(), 0666), 0);
+                      return std::string("theirs.ini");
+                    },
+                    true}),
+    [](const auto& info) { return std::string(info.param.label); });
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QVariant>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -63,6 +65,10 @@ QString EncodeLevel(const std::string& name) {
 // all (a directory or a file that cannot be read in its place). A lock file left by a process
 // that has died is taken over at once (QLockFile's stale-lock detection).
 constexpr int kLockWaitMs = 3000;
+
+// A lock file gets its owner's name right after it is made; one still empty after this long was
+// left by a process that died in between.
+constexpr time_t kEmptyLockStaleSeconds = 2;
 
 // At most this many symbolic links are followed from the store's path to its file.
 constexpr int kMaxLinks = 40;
@@ -143,6 +149,38 @@ void RemoveLeftovers(const QString& target) {
   // that, and removed only when it is stale (taking it over and letting it go removes it).
   QLockFile removalLock(target + QStringLiteral(".lock.rmlock"));
   if (QFileInfo::exists(removalLock.fileName()) && removalLock.tryLock(0)) removalLock.unlock();
+}
+
+// A lock file that is empty a while after it was made: its process died between making it and
+// writing its name into it, so QLockFile cannot tell that it is stale until it is 30 seconds
+// old. It is removed under the same removal lock that QLockFile uses, and only when it is still
+// that same empty file.
+void RemoveEmptyStaleLock(const QString& lockPath) {
+  const QByteArray path = QFile::encodeName(lockPath);
+  auto emptyAndOld = [&](struct stat& st) {
+    if (lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) return false;
+    const time_t now = time(nullptr);
+    return st.st_mtime <= now && now - st.st_mtime >= kEmptyLockStaleSeconds;
+  };
+  struct stat first {};
+  if (!emptyAndOld(first)) return;
+  QLockFile removalLock(lockPath + QStringLiteral(".rmlock"));
+  if (!removalLock.tryLock(0)) return;
+  struct stat again {};
+  if (emptyAndOld(again) && again.st_ino == first.st_ino && again.st_dev == first.st_dev) {
+    unlink(path.constData());
+  }
+}
+
+// Takes the store's lock, waiting kLockWaitMs at most.
+bool TakeStoreLock(QLockFile& lock) {
+  QDeadlineTimer deadline(kLockWaitMs);
+  for (;;) {
+    if (lock.tryLock(100)) return true;
+    // Another error than a lock file in the way: the lock file cannot be made at all.
+    if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) return false;
+    RemoveEmptyStaleLock(lock.fileName());
+  }
 }
 
 class QtRegistry : public Registry {
@@ -232,7 +270,7 @@ class QtRegistry : public Registry {
     const QString target = settings->fileName();
     {
       QLockFile lock(target + QStringLiteral(".lock"));
-      if (!lock.tryLock(kLockWaitMs)) throw failure;
+      if (!TakeStoreLock(lock)) throw failure;
       RemoveLeftovers(target);
     }
     for (const auto& [name, text] : written) settings->setValue(KeyIn(group, name), text);
