@@ -66,7 +66,8 @@ void TfrmCorvane::txtKeyPress(platform::Component& Sender, char& Key) {
 }
 
 void TfrmCorvane::SetDecimalKey(char separator) {
-  const bool usable = separator != '\0' && separator != '-' && separator != platform::EntryField::kBackspace &&
+  const bool usable = separator != '\0' && separator != '-' &&
+                      separator != platform::EntryField::kBackspace &&
                       !std::isdigit(static_cast<unsigned char>(separator));
   decimalKey_ = usable ? separator : '.';
 }

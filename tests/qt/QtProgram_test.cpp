@@ -764,9 +764,12 @@ class ProgramTest : public QObject {
   void onlyTheCheckedModeButtonIsATabStop_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("button");
-    QTest::newRow("cv, the default") << "" << "rbCV";
-    QTest::newRow("flow") << "flow" << "rbFlow";
-    QTest::newRow("pd") << "pd" << "rbPd";
+    QTest::newRow("cv, the default") << ""
+                                     << "rbCV";
+    QTest::newRow("flow") << "flow"
+                          << "rbFlow";
+    QTest::newRow("pd") << "pd"
+                        << "rbPd";
   }
   void onlyTheCheckedModeButtonIsATabStop() {
     QFETCH(QString, stored);
