@@ -122,11 +122,15 @@ TEST_P(WorkedCases, TheFilterHandsBackTheKeyOrTheNullCharacter) {
   EXPECT_EQ(key, refused ? '\0' : c.key);
 }
 
-// Where the locale writes a decimal comma, the comma key is the point: every row of the point
-// gives the same text and caret typed with the comma; the point key itself still works.
-TEST_P(WorkedCases, UnderADecimalCommaTheCommaKeyTypesThePoint) {
+INSTANTIATE_TEST_SUITE_P(Decimals2, WorkedCases, ::testing::ValuesIn(AllRows()),
+                         [](const auto& info) { return info.param.name; });
+
+// Where the locale writes a decimal comma, the comma key is the point: every row typed with the
+// point gives the same text and caret typed with the comma.
+class CommaKeyCases : public WorkedCases {};
+
+TEST_P(CommaKeyCases, UnderADecimalCommaTheCommaKeyTypesThePoint) {
   const KeyCase& c = GetParam();
-  if (c.key == ',') GTEST_SKIP() << "the comma is the point under a decimal comma";
   frm.SetDecimalKey(',');
   platform::EntryField& field = Prepared();
   field.TypeChar(c.key == '.' ? ',' : c.key);
@@ -136,7 +140,16 @@ TEST_P(WorkedCases, UnderADecimalCommaTheCommaKeyTypesThePoint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Decimals2, WorkedCases, ::testing::ValuesIn(AllRows()),
+// All rows but the one of the comma under a point.
+std::vector<KeyCase> RowsUnderAComma() {
+  std::vector<KeyCase> rows;
+  for (const KeyCase& c : AllRows()) {
+    if (c.key != ',') rows.push_back(c);
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals2, CommaKeyCases, ::testing::ValuesIn(RowsUnderAComma()),
                          [](const auto& info) { return info.param.name; });
 
 using EntryFilter = CorvaneTest;
