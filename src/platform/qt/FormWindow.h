@@ -10,7 +10,8 @@
 // is clientWidth x clientHeight below the menu bar; a sizeable window starts at outerWidth x
 // outerHeight, and children that reach the right or bottom edge of the laid-out client area
 // grow with it. The close box asks Form::Close(), which decides. The keys of the form (default
-// button, F1, Escape) and F10 for the menu bar are answered wherever the window's focus is.
+// button, F1, Escape) and F10 or a lone Alt for the menu bar are answered wherever the window's
+// focus is.
 //
 // The window is a view of the form: destroy the window before the form.
 #include <QMenuBar>
