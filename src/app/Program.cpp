@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "engine/UnitMath.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/Look.h"
 #include "settings/Settings.h"
-#include "util/TaggedValue.h"
 #include "window/Contact.h"
 #include "window/Startup.h"
 
@@ -17,18 +15,22 @@ namespace app {
 void PrepareDesktop() {
   platform::qt::InitResources();
   platform::qt::LoadFallbackFonts();
-  // Numbers are read and written with the user's decimal separator; "." when it is not a
-  // single 8-bit character.
+}
+
+// Numbers are read, written and stored with the point in every locale, so that the built-in
+// texts, the store and what the user types agree whatever the desktop's language. The locale's
+// own separator only tells the key filter which key types the point; '.' when the locale's
+// separator is not a single 8-bit character.
+char LocaleDecimalKey() {
   const QString point = QLocale::system().decimalPoint();
-  char separator = '.';
-  if (point.size() == 1 && point.at(0).unicode() < 0x80) separator = point.at(0).toLatin1();
-  engine::SetDecimalSeparator(separator);
-  util::SetValueDecimalSeparator(separator);
+  if (point.size() == 1 && point.at(0).unicode() <= 0xFF) return point.at(0).toLatin1();
+  return '.';
 }
 
 Program::Program(const Services& services) : services_(services) {
   frmCorvane_ = std::make_unique<window::TfrmCorvane>(services_.dialogs, services_.application);
   window::TfrmCorvane& frm = *frmCorvane_;
+  frm.SetDecimalKey(LocaleDecimalKey());
   frm.mnuUseCalcHlpHook = [this] { ShowViewer(*frmHelp_, helpWindow_); };
   frm.mnuGlossaryHook = [this] { ShowViewer(*frmGloss_, glossWindow_); };
   frm.mnuEmailLinkHook = [this] { window::mnuEmailLinkClick(services_.shell); };

@@ -22,8 +22,12 @@ struct Services {
   platform::RegistryFactory& registry;
 };
 
-// Call after the QApplication exists: fonts, pictures, the locale's decimal separator.
+// Call after the QApplication exists: fonts and pictures.
 void PrepareDesktop();
+
+// The character the user's locale separates decimals with, '.' when it is not one 8-bit
+// character. The key filter lets that key type the point.
+char LocaleDecimalKey();
 
 class Program {
  public:

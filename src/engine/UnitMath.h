@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// The decimal separator for reading and writing numbers: the user's locale's, set once at
-// start-up; '.' when the locale names none.
+// The decimal separator for reading and writing numbers; '.' unless set. The program keeps the
+// point in every locale (the locale's separator key types it), so texts, defaults and the store
+// read the same everywhere.
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 

@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -61,6 +62,16 @@ class OpenSettingsKey {
   bool closed_ = false;
 };
 
+// Numbers are stored with the point. Earlier versions stored them with the locale's separator,
+// so a store written under a decimal-comma locale may hold "1,00": a text with one comma and no
+// point reads with the comma as the point. Any other text is read as it stands.
+std::string WithPoint(std::string text) {
+  if (text.find('.') == std::string::npos && std::count(text.begin(), text.end(), ',') == 1) {
+    std::replace(text.begin(), text.end(), ',', '.');
+  }
+  return text;
+}
+
 platform::RadioButton& ButtonOf(const SettingsTarget& target, engine::CalcType type) {
   switch (type) {
     case engine::CalcType::ctFlow:
@@ -103,7 +114,7 @@ void LoadSettings(const SettingsTarget& target, platform::RegistryFactory& store
   // No button is checked yet, so this runs the window's mode switch.
   ButtonOf(target, engine::State.calcType).SetChecked(true);
   for (const StoredField& stored : kStoredFields) {
-    std::string text = key->ReadString(stored.name);
+    std::string text = WithPoint(key->ReadString(stored.name));
     if (text.empty()) text = stored.whenEmpty;
     // Setting the text runs the field's change handler, which converts it into the other units
     // of its frame.

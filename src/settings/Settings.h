@@ -35,8 +35,10 @@ engine::CalcType CalcTypeFromWord(const std::string& word);
 // Reads the key of engine::State.UserName: sets engine::State.calcType from "calcType" and checks
 // that mode's radio button (which runs the window's mode switch), then sets "scfm", "cv", "sg",
 // "psi", "degf" and "pdpsi", in this order, into their fields, each through FormatDecimalsText;
-// an empty "sg" loads as "1.00" and an empty "degf" as "70.00". A failing value stops the load
-// there and its failure propagates; the fields after it are left as they were.
+// an empty "sg" loads as "1.00" and an empty "degf" as "70.00". A text with one comma and no
+// point (stored with a decimal comma by earlier versions) reads with the comma as the point.
+// A failing value stops the load there and its failure propagates; the fields after it are left
+// as they were.
 void LoadSettings(const SettingsTarget& target, platform::RegistryFactory& store);
 
 // Writes "calcType" from engine::State.calcType, then the six texts exactly as shown, in the

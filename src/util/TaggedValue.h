@@ -38,8 +38,8 @@ struct Currency {
 // A value whose type is decided at run time. The empty state converts to an empty text.
 using Variant = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
 
-// The decimal separator of the extended float, currency and variant pieces: the user's locale's,
-// set once at start-up; '.' until then.
+// The decimal separator of the extended float, currency and variant pieces; '.' unless set, and
+// the program keeps the point in every locale.
 char ValueDecimalSeparator();
 void SetValueDecimalSeparator(char separator);
 

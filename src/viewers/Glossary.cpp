@@ -15,6 +15,7 @@ TfrmGloss::TfrmGloss()
   clientHeight = 431;
   borderStyle = platform::BorderStyle::Sizeable;
   centerOnDesktop = true;
+  closeOnEscape = true;  // Escape closes it, as the close box does
   color = platform::clBtnFace;
   font = platform::Font{};  // Tahoma, 13-pixel characters, window-text colour
 

@@ -11,6 +11,7 @@ TfrmHelp::TfrmHelp() : Form("frmHelp"), txtFocus("txtFocus"), rtfHelp("rtfHelp")
   clientHeight = 453;
   borderStyle = platform::BorderStyle::Sizeable;
   centerOnDesktop = true;
+  closeOnEscape = true;  // Escape closes it, as the close box does
   color = platform::clBtnFace;
   font = platform::Font{};  // Tahoma, 13-pixel characters, window-text colour
 

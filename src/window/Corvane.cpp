@@ -55,6 +55,10 @@ TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
   mnuEmailLink.OnClick = [this](platform::Component& s) { mnuEmailLinkClick(s); };
   mnuUseCalcHlp.OnClick = [this](platform::Component& s) { mnuUseCalcHlpClick(s); };
   mnuGlossary.OnClick = [this](platform::Component& s) { mnuGlossaryClick(s); };
+
+  // From the keyboard: Return or Enter in a box calculates, F1 opens the help.
+  defaultButton = &btnCalc;
+  OnHelpKey = [this] { mnuUseCalcHlpClick(mnuUseCalcHlp); };
 }
 
 TfrmCorvane::~TfrmCorvane() {

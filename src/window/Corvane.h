@@ -149,8 +149,18 @@ class TfrmCorvane : public platform::Form, public engine::CalcFields {
 
   // --- Numeric entry filter, the OnKeyPress of all thirteen edit boxes ---
   // Lets through backspace, digits, one point with at most Decimals digits behind it, and a
-  // leading minus in txtF and txtC; sets Key to '\0' to refuse it.
+  // leading minus in txtF and txtC; sets Key to '\0' to refuse it. The user's decimal key
+  // (SetDecimalKey) types the point.
   void txtKeyPress(platform::Component& Sender, char& Key);
+
+  // The character the user's locale writes between the whole number and its fraction, given by
+  // the desktop. Numbers are typed, shown and stored with the point in every locale; where the
+  // locale's separator is another character, typing it types the point, so a user's habit
+  // never silently drops the separator ("20,5" gives 20.5, never 205). Where it is the point,
+  // the comma stays refused: it groups thousands there. A digit, the minus or the null
+  // character is no separator and leaves only the point.
+  void SetDecimalKey(char separator);
+  char DecimalKey() const { return decimalKey_; }
 
  private:
   struct Conversion;
@@ -161,6 +171,7 @@ class TfrmCorvane : public platform::Form, public engine::CalcFields {
 
   platform::DialogService& dialogs_;
   platform::ApplicationService& application_;
+  char decimalKey_ = '.';
 };
 
 }  // namespace window

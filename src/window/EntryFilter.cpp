@@ -1,6 +1,7 @@
 // The key filter shared by the thirteen edit boxes. It sees each typed character before the box
 // inserts it and refuses it by setting it to '\0'. Texts that reach a box any other way are not
-// filtered. The point is always '.', whatever the locale says.
+// filtered. The point is always '.', whatever the locale says; the locale's own separator key
+// types it.
 #include <cctype>
 #include <string>
 
@@ -15,6 +16,8 @@ void TfrmCorvane::txtKeyPress(platform::Component& Sender, char& Key) {
 
   // 1. Backspace always goes through.
   if (Key == platform::EntryField::kBackspace) return;
+  // The locale's decimal separator key is the point, and from here on runs as the point does.
+  if (Key == decimalKey_) Key = '.';
 
   // Every test below looks at the text as it was before the key, and at the caret and
   // selection read with it.
@@ -60,6 +63,13 @@ void TfrmCorvane::txtKeyPress(platform::Component& Sender, char& Key) {
   if (static_cast<int>(fraction.size()) >= decimals && caret >= pointPosition && selection == 0) {
     Key = '\0';
   }
+}
+
+void TfrmCorvane::SetDecimalKey(char separator) {
+  const bool usable = separator != '\0' && separator != '-' &&
+                      separator != platform::EntryField::kBackspace &&
+                      !std::isdigit(static_cast<unsigned char>(separator));
+  decimalKey_ = usable ? separator : '.';
 }
 
 }  // namespace window

@@ -759,6 +759,153 @@ class ProgramTest : public QObject {
                                    "txtPercent", "btnCalc", "btnClear", "btnExit", "rbCV"}));
   }
 
+  // Only the checked mode button is a tab stop: the window starts on it, Tab leaves it for
+  // txtScfm and Shift+Tab comes back to it, whichever mode was stored or chosen since.
+  void onlyTheCheckedModeButtonIsATabStop_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("cv, the default") << ""
+                                     << "rbCV";
+    QTest::newRow("flow") << "flow"
+                          << "rbFlow";
+    QTest::newRow("pd") << "pd"
+                        << "rbPd";
+  }
+  void onlyTheCheckedModeButtonIsATabStop() {
+    QFETCH(QString, stored);
+    QFETCH(QString, button);
+    program.reset();
+    {
+      auto registry = store->Create();
+      QVERIFY(registry->OpenKey(kKey, true));
+      registry->WriteString("calcType", stored.toStdString());
+    }
+    Start(*store);
+    QVERIFY(Active());
+    auto* checked = Main().findChild<QRadioButton*>(button);
+    QVERIFY(checked != nullptr && checked->isChecked());
+    QCOMPARE(QApplication::focusWidget(), checked);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Box("txtScfm"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), checked);
+    // Backwards out of the group: round to Exit, and forwards again onto the checked button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Widget<QWidget>(Frm().btnExit));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), checked);
+    // Space on it changes nothing: the mode stays.
+    QTest::keyClick(checked, Qt::Key_Space);
+    for (platform::RadioButton* rb : {&Frm().rbFlow, &Frm().rbCV, &Frm().rbPd}) {
+      QCOMPARE(rb->Checked(), QString::fromStdString(rb->Name()) == button);
+    }
+
+    // A mode chosen with the mouse becomes the stop.
+    ClickRadio(Frm().rbPd);
+    Box("txtScfm")->setFocus();
+    QTest::keyClick(Box("txtScfm"), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Widget<QWidget>(Frm().rbPd));
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  // Return and Enter in a box calculate, as a default button would; what the boxes hold stays.
+  void returnOrEnterInABoxCalculates_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return in the drop") << "txtPdPsi" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter in SG") << "txtSg" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Return in the result") << "txtCv" << int(Qt::Key_Return) << int(Qt::NoModifier);
+  }
+  void returnOrEnterInABoxCalculates() {
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TypeInputs();
+    QStringList before;
+    for (platform::EntryField* f : Frm().All()) before << Box(*f)->text();
+    QCOMPARE(Box("txtCv")->text(), QString());
+    Box(box)->setFocus();
+    QTest::keyClick(Box(box), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Box("txtCv")->text(), QString("0.61"));
+    QStringList after;
+    for (platform::EntryField* f : Frm().All()) after << Box(*f)->text();
+    before[4] = "0.61";  // txtCv, the result
+    QCOMPARE(after, before);
+    QCOMPARE(QApplication::focusWidget(), Box(box));
+    QVERIFY(dialogs.shown.empty());
+
+    // With an input missing, its warning comes as from the button.
+    Empty(Box("txtSg"));
+    QTest::keyClick(Box("txtSg"), Qt::Key_Return);
+    QCOMPARE(dialogs.shown.size(), size_t{1});
+    QCOMPARE(dialogs.shown[0].text,
+             std::string("A Specific Gravity value is required for this calculation."));
+  }
+
+  // F1 opens the help viewer from anywhere in the main window; Escape closes a viewer.
+  void f1OpensTheHelpAndEscapeClosesAViewer_data() {
+    QTest::addColumn<bool>("glossary");
+    QTest::newRow("help") << false;
+    QTest::newRow("glossary") << true;
+  }
+  void f1OpensTheHelpAndEscapeClosesAViewer() {
+    QFETCH(bool, glossary);
+    platform::qt::FormWindow* window = nullptr;
+    if (glossary) {
+      HelpItem("Glossary of terms")->trigger();
+      window = program->GlossaryWindow();
+    } else {
+      QTest::keyClick(Box("txtScfm"), Qt::Key_F1);
+      window = program->HelpWindow();
+    }
+    QVERIFY(window != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(window->windowTitle(), glossary ? QString("Glossary of terms used")
+                                             : QString("Brevanto - Air & Gas valve sizing "
+                                                       "calculator - Help"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!(glossary ? program->frmGloss().Visible() : program->frmHelp().Visible()));
+    // Escape in the main window closes nothing.
+    QVERIFY(Active());
+    QTest::keyClick(Box("txtScfm"), Qt::Key_Escape);
+    QVERIFY(Main().isVisible());
+    QVERIFY(dialogs.shown.empty());
+    QVERIFY(closer.seen.empty());
+  }
+
+  // F10, or Alt pressed and let go alone, opens the first menu; the arrows go on from there.
+  void theMenusOpenFromTheKeyboard_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("F10") << int(Qt::Key_F10);
+    QTest::newRow("Alt") << int(Qt::Key_Alt);
+  }
+  void theMenusOpenFromTheKeyboard() {
+    QFETCH(int, key);
+    QLineEdit* scfm = Box("txtScfm");
+    scfm->setFocus();
+    QTest::keyClick(scfm, Qt::Key(key), key == Qt::Key_Alt ? Qt::AltModifier : Qt::NoModifier);
+    QTRY_VERIFY(Menu(0)->isVisible());
+    QCOMPARE(Main().MenuBar()->activeAction(), Main().MenuBar()->actions().at(0));
+    QTest::keyClick(Menu(0), Qt::Key_Right);
+    QTRY_VERIFY(Menu(1)->isVisible());
+    QTest::keyClick(Menu(1), Qt::Key_Right);
+    QTRY_VERIFY(Menu(2)->isVisible());
+    // Down to the Help item "Glossary of terms" and Return: the glossary opens.
+    for (int i = 0; i < 3 && Menu(2)->activeAction() != HelpItem("Glossary of terms"); ++i) {
+      QTest::keyClick(Menu(2), Qt::Key_Down);
+    }
+    QCOMPARE(Menu(2)->activeAction(), HelpItem("Glossary of terms"));
+    QTest::keyClick(Menu(2), Qt::Key_Return);
+    QTRY_VERIFY(program->GlossaryWindow() != nullptr && program->GlossaryWindow()->isVisible());
+    QVERIFY(!Menu(2)->isVisible());
+    QCOMPARE(scfm->text(), QString());
+    QVERIFY(dialogs.shown.empty());
+  }
+
   void theWindowIsCentredOnTheDesktop() {
     const QRect screen = Main().screen()->availableGeometry();
     QVERIFY(qAbs(Main().geometry().center().x() - screen.center().x()) <= 1);

@@ -244,7 +244,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"scfm", "", ""}, FieldCase{"scfm", nullptr, ""},
                       FieldCase{"cv", "0.125", "0.13"}, FieldCase{"cv", "", ""},
                       FieldCase{"psi", "7.004", "7.00"}, FieldCase{"psi", nullptr, ""},
-                      FieldCase{"pdpsi", "10", "10.00"}, FieldCase{"pdpsi", "", ""}),
+                      FieldCase{"pdpsi", "10", "10.00"}, FieldCase{"pdpsi", "", ""},
+                      // Stored with a decimal comma by earlier versions: read with the point.
+                      FieldCase{"sg", "1,00", "1.00"}, FieldCase{"degf", "-40,5", "-40.50"},
+                      FieldCase{"scfm", "20,5", "20.50"}, FieldCase{"cv", ",125", "0.13"}),
     [](const auto& info) {
       return CaseName(info.index, {info.param.name, info.param.stored});
     });
@@ -340,6 +343,21 @@ INSTANTIATE_TEST_SUITE_P(
       return CaseName(info.index,
                       {info.param.name, info.param.notAString ? "notAString" : "minus"});
     });
+
+// Only a lone comma without a point is taken for the point; grouped or doubled texts stay
+// invalid, as they always were.
+TEST_F(SettingsFixture, OnlyALoneCommaWithoutAPointReadsAsThePoint) {
+  for (const std::string text : {"1,000.50", "1,2,3", "1.5,0"}) {
+    Store("scfm", text);
+    try {
+      settings::LoadSettings(Target(), store);
+      ADD_FAILURE() << text << " loaded";
+    } catch (const platform::AppError& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid floating point value");
+    }
+    EXPECT_EQ(store.liveWrappers, 0);
+  }
+}
 
 TEST_F(SettingsFixture, FailedLoadStillClosesTheKeyBeforeFreeingTheWrapper) {
   LoggingRegistryFactory logged;

@@ -125,6 +125,33 @@ TEST_P(WorkedCases, TheFilterHandsBackTheKeyOrTheNullCharacter) {
 INSTANTIATE_TEST_SUITE_P(Decimals2, WorkedCases, ::testing::ValuesIn(AllRows()),
                          [](const auto& info) { return info.param.name; });
 
+// Where the locale writes a decimal comma, the comma key is the point: every row typed with the
+// point gives the same text and caret typed with the comma.
+class CommaKeyCases : public WorkedCases {};
+
+TEST_P(CommaKeyCases, UnderADecimalCommaTheCommaKeyTypesThePoint) {
+  const KeyCase& c = GetParam();
+  frm.SetDecimalKey(',');
+  platform::EntryField& field = Prepared();
+  field.TypeChar(c.key == '.' ? ',' : c.key);
+  EXPECT_EQ(field.GetText(), c.after);
+  if (c.caretAfter >= 0) {
+    EXPECT_EQ(field.CaretPosition(), c.caretAfter);
+  }
+}
+
+// All rows but the one of the comma under a point.
+std::vector<KeyCase> RowsUnderAComma() {
+  std::vector<KeyCase> rows;
+  for (const KeyCase& c : AllRows()) {
+    if (c.key != ',') rows.push_back(c);
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals2, CommaKeyCases, ::testing::ValuesIn(RowsUnderAComma()),
+                         [](const auto& info) { return info.param.name; });
+
 using EntryFilter = CorvaneTest;
 
 TEST_F(EntryFilter, MinusIsRefusedEverywhereInTheElevenOtherBoxes) {
@@ -139,6 +166,32 @@ TEST_F(EntryFilter, MinusIsRefusedEverywhereInTheElevenOtherBoxes) {
       f->TypeChar('-');
       EXPECT_EQ(f->GetText(), "1.5") << f->Name() << " at " << caret;
     }
+  }
+}
+
+TEST_F(EntryFilter, TheLocalesSeparatorKeyTypesThePointAndOnlyIt) {
+  StartUp(frm.rbCV);
+  EXPECT_EQ(frm.DecimalKey(), '.');
+  Type(frm.txtScfm, "20,5");  // the comma groups thousands under a point
+  EXPECT_EQ(frm.txtScfm.GetText(), "205");
+
+  frm.SetDecimalKey(',');
+  Erase(frm.txtScfm);
+  Type(frm.txtScfm, "20,5");
+  EXPECT_EQ(frm.txtScfm.GetText(), "20.5");
+  EXPECT_EQ(frm.txtLpm.GetText(), "580.56");  // 20.5 x 28.32
+  Erase(frm.txtPsi);
+  Type(frm.txtPsi, "1.5,");  // the point still types the point; a second separator is refused
+  EXPECT_EQ(frm.txtPsi.GetText(), "1.5");
+  Erase(frm.txtF);
+  Type(frm.txtF, "-,5");
+  EXPECT_EQ(frm.txtF.GetText(), "-0.5");
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  // A separator that is no separator leaves the point alone.
+  for (char unusable : {'\0', '5', '-', kBs}) {
+    frm.SetDecimalKey(unusable);
+    EXPECT_EQ(frm.DecimalKey(), '.') << static_cast<int>(unusable);
   }
 }
 

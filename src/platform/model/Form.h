@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,8 @@
 namespace platform {
 
 enum class BorderStyle { Single, Sizeable };
+
+class Button;
 
 // A top-level window. Its client area holds its child components; the menu bar, when it has
 // one, lies above the client area.
@@ -39,6 +42,14 @@ class Form : public Component {
 
   NotifyEvent OnShow;
   NotifyEvent OnCloseRequest;
+
+  // Keyboard. Return or Enter in an entry box of the window clicks defaultButton (none when
+  // nullptr), as a default button does; F1 anywhere in the window runs OnHelpKey; Escape
+  // anywhere in the window closes it, as the close box does, when closeOnEscape is set. F10 and
+  // a lone Alt open the menu bar of a window that has one.
+  Button* defaultButton = nullptr;
+  std::function<void()> OnHelpKey;
+  bool closeOnEscape = false;
 
  private:
   std::string caption_;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -92,6 +94,8 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
            form.outerHeight > 0 ? form.outerHeight : form.clientHeight + menuHeight);
   }
 
+  SetKeys();
+
   // Focus moved by the user (Tab, clicks) is the model's focus too.
   focusConnection_ =
       connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -145,6 +149,49 @@ void FormWindow::SetTabOrder(const Component& container, std::vector<QWidget*>& 
   }
 }
 
+void FormWindow::SetKeys() {
+  auto onKey = [this](const QKeySequence& key, std::function<void()> action) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [action] { RunGuarded(action); });
+  };
+  if (form_.OnHelpKey) onKey(Qt::Key_F1, [this] { form_.OnHelpKey(); });
+  if (form_.closeOnEscape) onKey(Qt::Key_Escape, [this] { close(); });
+  if (menuBar_ != nullptr) {
+    onKey(Qt::Key_F10, [this] { OpenMenuBar(); });
+    // Alt pressed and let go with no other key in between; seen on its way to any widget of
+    // the window, also one that takes the key itself.
+    qApp->installEventFilter(this);
+  }
+}
+
+// The first menu opens; the arrow keys move on from there, Escape leaves.
+void FormWindow::OpenMenuBar() {
+  for (QAction* action : menuBar_->actions()) {
+    if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+      menuBar_->setActiveAction(action);
+      return;
+    }
+  }
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  // Reaches the window when the focused widget left the key: an entry box leaves Return and
+  // Enter, which it does not type.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+  if (enter && plain && form_.defaultButton != nullptr) {
+    auto it = components_.find(QApplication::focusWidget());
+    if (it != components_.end() && it->second->Kind() == ComponentKind::Edit) {
+      Button* button = form_.defaultButton;
+      if (button->Enabled()) RunGuarded([button] { button->Click(); });
+      event->accept();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void FormWindow::SetAnchors() {
   designWidth_ = form_.clientWidth;
   designHeight_ = form_.clientHeight;
@@ -166,6 +213,20 @@ void FormWindow::SetAnchors() {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (menuBar_ != nullptr &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->window() == this) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (event->type() == QEvent::KeyPress) {
+        loneAlt_ = key == Qt::Key_Alt;
+      } else if (key == Qt::Key_Alt && loneAlt_) {
+        loneAlt_ = false;
+        OpenMenuBar();
+      }
+    }
+    return false;
+  }
   if (watched == client_ && event->type() == QEvent::Resize) {
     const int dw = client_->width() - designWidth_;
     const int dh = client_->height() - designHeight_;

@@ -9,7 +9,9 @@
 // containers' and children's tabOrder. A Single border gives a fixed window whose client area
 // is clientWidth x clientHeight below the menu bar; a sizeable window starts at outerWidth x
 // outerHeight, and children that reach the right or bottom edge of the laid-out client area
-// grow with it. The close box asks Form::Close(), which decides.
+// grow with it. The close box asks Form::Close(), which decides. The keys of the form (default
+// button, F1, Escape) and F10 or a lone Alt for the menu bar are answered wherever the window's
+// focus is.
 //
 // The window is a view of the form: destroy the window before the form.
 #include <QMenuBar>
@@ -42,6 +44,7 @@ class FormWindow : public QWidget, public ComponentView {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Anchor {
@@ -53,6 +56,8 @@ class FormWindow : public QWidget, public ComponentView {
   void Build(Component& component, QWidget* parent);
   void SetTabOrder(const Component& container, std::vector<QWidget*>& chain);
   void SetAnchors();
+  void SetKeys();
+  void OpenMenuBar();
   void CenterOnDesktop();
 
   Form& form_;
@@ -67,6 +72,7 @@ class FormWindow : public QWidget, public ComponentView {
   QMetaObject::Connection focusConnection_;
   bool applying_ = false;  // showing or hiding because the model said so
   bool shownBefore_ = false;
+  bool loneAlt_ = false;  // Alt is down and no other key was pressed since
 };
 
 // Builds the window of a form; the window shows itself when the form is (or becomes) visible.

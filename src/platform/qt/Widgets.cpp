@@ -117,6 +117,7 @@ void RadioView::Refresh(Change change) {
 
 void RadioView::ShowChecked() {
   const bool checked = radio_.Checked();
+  ShowTabStop();
   if (isChecked() == checked) return;
   if (checked) {
     setChecked(true);
@@ -126,6 +127,22 @@ void RadioView::ShowChecked() {
   setAutoExclusive(false);
   setChecked(false);
   setAutoExclusive(true);
+}
+
+// Only the checked button of a group is a tab stop: Tab enters the group on it and leaves the
+// group from it. Qt moves the stop to a button only when it takes the focus, so a button checked
+// by the program would leave the stop on the first one of the group.
+// While none is checked, each is.
+void RadioView::ShowTabStop() {
+  if (parentWidget() == nullptr) return;
+  const auto group = parentWidget()->findChildren<RadioView*>(Qt::FindDirectChildrenOnly);
+  const bool anyChecked = std::any_of(group.begin(), group.end(),
+                                      [](const RadioView* b) { return b->radio_.Checked(); });
+  for (RadioView* b : group) {
+    const bool stop = !anyChecked || b->radio_.Checked();
+    b->setFocusPolicy(stop ? Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus)
+                           : Qt::FocusPolicy(b->focusPolicy() & ~Qt::TabFocus));
+  }
 }
 
 PanelView::PanelView(platform::Panel& panel, QWidget* parent)

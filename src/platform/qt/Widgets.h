@@ -53,6 +53,7 @@ class RadioView : public QRadioButton, private Binding {
  private:
   void Refresh(Change change) override;
   void ShowChecked();
+  void ShowTabStop();
   RadioButton& radio_;
 };
 
