@@ -174,6 +174,11 @@ class DarkDesktopTest : public QObject {
     ExpectBox(Frm().txtKpa, QColor(0, 128, 0), 4.5);
     ExpectBox(Frm().txtCv, QColor(0, 0, 255), 4.5);
     QVERIFY(CheckMainWindow("cv result") >= 4.5);
+    if (qEnvironmentVariableIsSet("BREVANTO_SCREENSHOT_DIR")) {
+      const QString path = qEnvironmentVariable("BREVANTO_SCREENSHOT_DIR") + "/dark.png";
+      QVERIFY(Main().grab().save(path));
+      qInfo("saved %s", qPrintable(path));
+    }
 
     // The choked-flow warning: red on white (an input frame) ...
     Empty(Frm().txtPdPsi);
@@ -193,18 +198,6 @@ class DarkDesktopTest : public QObject {
     QVERIFY(Box(Frm().txtPercent)->isReadOnly());
     ExpectBox(Frm().txtPercent, QColor(200, 0, 0), 4.5);
     QVERIFY(CheckMainWindow("warning on the result") >= 4.5);
-
-    if (qEnvironmentVariableIsSet("BREVANTO_SCREENSHOT_DIR")) {
-      ClickRadio(Frm().rbCV);
-      Type(Frm().txtPsi, "0");
-      Empty(Frm().txtPdPsi);
-      Type(Frm().txtPdPsi, "10");
-      QTest::mouseClick(Widget(Frm().btnCalc), Qt::LeftButton);
-      QTest::qWait(50);
-      const QString path = qEnvironmentVariable("BREVANTO_SCREENSHOT_DIR") + "/dark.png";
-      QVERIFY(Main().grab().save(path));
-      qInfo("saved %s", qPrintable(path));
-    }
   }
 
   // The viewers' lines keep their colours on a white page.

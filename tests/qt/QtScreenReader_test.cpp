@@ -190,6 +190,19 @@ class ScreenReaderTest : public QObject {
     QCOMPARE(iface->text(QAccessible::Description), QString("result"));
   }
 
+  // A reader or an on-screen keyboard writes through the accessibility interface; the text
+  // must reach the calculator as typed text does, not only the widget.
+  void textWrittenThroughTheAccessibilityInterfaceIsTheBoxsText() {
+    QAccessibleEditableTextInterface* psi = Accessible(Box("txtPsi"))->editableTextInterface();
+    QVERIFY(psi != nullptr);
+    psi->insertText(0, "100");
+    QCOMPARE(Frm().txtPsi.GetText(), std::string("100"));
+    QCOMPARE(Box("txtKpa")->text(), QString("689.00"));
+    Accessible(Box("txtScfm"))->editableTextInterface()->replaceText(0, 0, "20");
+    QCOMPARE(Frm().txtScfm.GetText(), std::string("20"));
+    QCOMPARE(Box("txtLpm")->text(), QString("566.40"));
+  }
+
   void aFailedCalculationTellsNoResult() {
     ClickRadio(Frm().rbCV);
     Type(Box("txtScfm"), "20");

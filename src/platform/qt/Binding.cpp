@@ -7,14 +7,15 @@
 namespace platform::qt {
 namespace {
 
-// Qt tells the accessibility bus of a changed description only from Qt 6.5 on.
+// Qt tells the accessibility bus of a changed description; an announcement repeated word for
+// word is told again.
 void SetDescription(QWidget& widget, const QString& description, bool always) {
-  if (widget.accessibleDescription() == description && !always) return;
-  widget.setAccessibleDescription(description);
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-  QAccessibleEvent changed(&widget, QAccessible::DescriptionChanged);
-  QAccessible::updateAccessibility(&changed);
-#endif
+  if (widget.accessibleDescription() != description) {
+    widget.setAccessibleDescription(description);
+  } else if (always) {
+    QAccessibleEvent changed(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 }  // namespace

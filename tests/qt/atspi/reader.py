@@ -90,7 +90,9 @@ for name, unit in EXPECTED.items():
               for t in (r.getTarget(i) for i in range(r.getNTargets()))]
     if labels != [unit]:
         fail("%r is labelled by %r, expected %r" % (name, labels, [unit]))
-    editable = "read-only " if not box.getState().contains(pyatspi.STATE_EDITABLE) else ""
+    states = box.getState()
+    editable = ("read-only " if states.contains(pyatspi.STATE_READ_ONLY)
+                or not states.contains(pyatspi.STATE_EDITABLE) else "")
     description = box.description
     print("  %s, %sedit %r%s; label %r" % (name, editable, text_of(box),
                                           ", " + description if description else "", labels))
@@ -117,6 +119,21 @@ calculate = [o for o in walk(window) if o.getRole() == pyatspi.ROLE_PUSH_BUTTON
 if len(calculate) != 1:
     fail("no Calculate button")
     sys.exit(1)
+
+if failures:
+    print("%d failure(s)" % len(failures))
+    sys.exit(1)
+
+# The worked example, typed in through the reader's editing interface: 100 psi inlet, 20 SCFM,
+# a drop of 10 psi; in the first start's mode (valve CV) Calculate finds a CV of 0.61.
+for name, value in (("Inlet pressure (gauge), PSI", "100"), ("Flow, SCFM", "20"),
+                    ("Pressure drop, PSI", "10")):
+    box = by_name[name][0]
+    if not box.queryEditableText().insertText(0, value, len(value)):
+        fail("could not type into %r" % name)
+time.sleep(0.5)
+print("typed: " + ", ".join("%s %r" % (n, text_of(by_name[n][0])) for n in
+                            ("Inlet pressure (gauge), PSI", "Flow, SCFM", "Pressure drop, PSI")))
 
 heard = []
 
@@ -160,6 +177,8 @@ else:
     print("  the box %r now holds %r" % (name, value))
     if not value or description != "result: %s %s" % (name, value):
         fail("the announcement %r does not tell the box's value %r" % (description, value))
+    if description != "result: Coefficient, CV 0.61":
+        fail("expected the coefficient 0.61 of the worked example")
 
 if failures:
     print("%d failure(s)" % len(failures))

@@ -15,7 +15,10 @@ for f in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launc
   [ -x "$f" ] && launcher=$f && break
 done
 [ -n "$launcher" ] || skip "no at-spi-bus-launcher (apt-get install at-spi2-core)"
-python3 -c 'import pyatspi' 2>/dev/null || skip "no pyatspi (apt-get install python3-pyatspi)"
+# The system's Python, which the Debian package of pyatspi serves (not one of a version manager).
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3) || skip "no python3"
+"$python" -c 'import pyatspi' 2>/dev/null || skip "no pyatspi (apt-get install python3-pyatspi)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +27,7 @@ mkdir -m 700 "$work/runtime" "$work/config"
 # Everything below runs inside its own session bus, which ends with it.
 exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work" \
-  LAUNCHER="$launcher" PROGRAM="$program" READER="$here/reader.py" \
+  LAUNCHER="$launcher" PYTHON="$python" PROGRAM="$program" READER="$here/reader.py" \
   dbus-run-session -- bash -c '
     set -uo pipefail
     started=()
@@ -43,7 +46,7 @@ exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
     "$PROGRAM" >"$XDG_RUNTIME_DIR/program.log" 2>&1 &
     started+=($!)
-    python3 "$READER"
+    "$PYTHON" "$READER"
     rc=$?
     [ $rc -eq 0 ] || { echo "--- program output:" >&2; cat "$XDG_RUNTIME_DIR/program.log" >&2; }
     exit $rc
