@@ -5,6 +5,7 @@ JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev \
+                at-spi2-core python3-pyatspi dbus-x11 xvfb \
                 fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
                 locales
 

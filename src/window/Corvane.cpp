@@ -103,6 +103,8 @@ void TfrmCorvane::ApplyStyle(std::initializer_list<platform::EntryField*> fields
     field->SetBackground(result ? platform::clBtnFace : platform::clWindow);
     field->SetReadOnly(result);
     field->SetFontColor(result ? platform::clBlue : platform::clBlack);
+    // A screen reader says which boxes show the result; their colour alone cannot tell it.
+    field->SetAccessibleDescription(result ? "result" : "");
   }
 }
 
@@ -129,6 +131,15 @@ void TfrmCorvane::SetCvFrameInput() {
 
 void TfrmCorvane::btnCalcClick(platform::Component&) {
   engine::Calculate(*this, dialogs_);
+  // A screen-reader user hears the result without looking for it: the box that Calculate
+  // writes announces its name and value. A failed calculation leaves it empty; its warning
+  // dialog has said why.
+  platform::EntryField& written = State.calcType == engine::CalcType::ctFlow ? txtScfm
+                                  : State.calcType == engine::CalcType::ctPd ? txtPdPsi
+                                                                             : txtCv;
+  if (!written.GetText().empty()) {
+    written.Announce("result: " + written.accessibleName + " " + written.GetText());
+  }
 }
 
 void TfrmCorvane::btnClearClick(platform::Component&) {

@@ -94,85 +94,112 @@ const std::array kLayout = {
 
     // pnlSg: density frame
     LayoutEntry{.component = Of<&F::lblSg>, .container = Of<&F::pnlSg>, .at = {11, 22, 69, 16},
-                .text = "SG (air = 1)", .font = LF::Navy},
+                .text = "SG (air = 1)", .font = LF::Navy,
+                .focusControl = Of<&F::txtSg>},
     LayoutEntry{.component = Of<&F::lblDensity>, .container = Of<&F::pnlSg>, .at = {10, 4, 49, 16},
                 .text = "Density", .font = LF::Bold},
     LayoutEntry{.component = Of<&F::txtSg>, .container = Of<&F::pnlSg>, .at = {8, 39, 81, 24},
-                .color = clWindow, .tabOrder = 0, .handler = &F::txtSgChange},
+                .color = clWindow, .tabOrder = 0, .handler = &F::txtSgChange,
+                .accessibleName = "Density, SG (air = 1)"},
 
     // pnlTemp: temperature frame
     LayoutEntry{.component = Of<&F::lblF>, .container = Of<&F::pnlTemp>, .at = {11, 22, 33, 16},
-                .text = "Deg F", .font = LF::Navy},
+                .text = "Deg F", .font = LF::Navy,
+                .focusControl = Of<&F::txtF>},
     LayoutEntry{.component = Of<&F::lblC>, .container = Of<&F::pnlTemp>, .at = {105, 22, 34, 16},
-                .text = "Deg C", .font = LF::Navy},
+                .text = "Deg C", .font = LF::Navy,
+                .focusControl = Of<&F::txtC>},
     LayoutEntry{.component = Of<&F::lblTemp>, .container = Of<&F::pnlTemp>, .at = {10, 4, 84, 16},
                 .text = "Temperature", .font = LF::Bold},
     LayoutEntry{.component = Of<&F::txtF>, .container = Of<&F::pnlTemp>, .at = {8, 39, 89, 24},
-                .color = clWindow, .tabOrder = 1, .handler = &F::txtFChange},
+                .color = clWindow, .tabOrder = 1, .handler = &F::txtFChange,
+                .accessibleName = "Temperature, Deg F"},
     LayoutEntry{.component = Of<&F::txtC>, .container = Of<&F::pnlTemp>, .at = {102, 39, 89, 24},
-                .color = clWindow, .tabOrder = 0, .handler = &F::txtCChange},
+                .color = clWindow, .tabOrder = 0, .handler = &F::txtCChange,
+                .accessibleName = "Temperature, Deg C"},
 
     // pnlFlow: flow frame
     LayoutEntry{.component = Of<&F::lblM3m>, .container = Of<&F::pnlFlow>, .at = {114, 23, 40, 16},
-                .text = "M /min", .font = LF::Navy},
+                .text = "M /min", .font = LF::Navy,
+                .accessibleName = "M³/min", .focusControl = Of<&F::txtM3min>},
     LayoutEntry{.component = Of<&F::lblScfm>, .container = Of<&F::pnlFlow>, .at = {11, 23, 33, 16},
-                .text = "SCFM", .font = LF::Navy},
+                .text = "SCFM", .font = LF::Navy,
+                .focusControl = Of<&F::txtScfm>},
     // Sits raised in the blank of "M /min".
     LayoutEntry{.component = Of<&F::lblSuperScript3>, .container = Of<&F::pnlFlow>,
-                .at = {125, 21, 5, 11}, .text = "3", .font = LF::Small9, .transparent = true},
+                .at = {125, 21, 5, 11}, .text = "3", .font = LF::Small9, .transparent = true,
+                .decorative = true},
     LayoutEntry{.component = Of<&F::lblLpm>, .container = Of<&F::pnlFlow>, .at = {221, 23, 23, 16},
-                .text = "LPM", .font = LF::Navy},
+                .text = "LPM", .font = LF::Navy,
+                .focusControl = Of<&F::txtLpm>},
     LayoutEntry{.component = Of<&F::lblLps>, .container = Of<&F::pnlFlow>, .at = {325, 23, 21, 16},
-                .text = "LPS", .font = LF::Navy},
+                .text = "LPS", .font = LF::Navy,
+                .focusControl = Of<&F::txtLps>},
     LayoutEntry{.component = Of<&F::lblFlow>, .container = Of<&F::pnlFlow>, .at = {12, 4, 65, 17},
                 .text = "Flow", .font = LF::Bold},
     LayoutEntry{.component = Of<&F::txtScfm>, .container = Of<&F::pnlFlow>, .at = {8, 40, 97, 24},
-                .color = clWindow, .tabOrder = 0, .handler = &F::txtScfmChange},
+                .color = clWindow, .tabOrder = 0, .handler = &F::txtScfmChange,
+                .accessibleName = "Flow, SCFM"},
     LayoutEntry{.component = Of<&F::txtLpm>, .container = Of<&F::pnlFlow>, .at = {218, 40, 97, 24},
-                .color = clWindow, .tabOrder = 2, .handler = &F::txtLpmChange},
+                .color = clWindow, .tabOrder = 2, .handler = &F::txtLpmChange,
+                .accessibleName = "Flow, LPM"},
     LayoutEntry{.component = Of<&F::txtLps>, .container = Of<&F::pnlFlow>, .at = {323, 40, 97, 24},
-                .color = clWindow, .tabOrder = 3, .handler = &F::txtLpsChange},
+                .color = clWindow, .tabOrder = 3, .handler = &F::txtLpsChange,
+                .accessibleName = "Flow, LPS"},
     LayoutEntry{.component = Of<&F::txtM3min>, .container = Of<&F::pnlFlow>,
                 .at = {113, 40, 97, 24}, .color = clWindow, .tabOrder = 1,
-                .handler = &F::txtM3minChange},
+                .handler = &F::txtM3minChange,
+                .accessibleName = "Flow, M³/min"},
 
     // pnlCv: CV frame
     LayoutEntry{.component = Of<&F::lblCv>, .container = Of<&F::pnlCv>, .at = {11, 22, 16, 16},
-                .text = "CV", .font = LF::Navy},
+                .text = "CV", .font = LF::Navy,
+                .focusControl = Of<&F::txtCv>},
     LayoutEntry{.component = Of<&F::lblCoefficient>, .container = Of<&F::pnlCv>,
                 .at = {11, 4, 69, 16}, .text = "Coefficient", .font = LF::Bold},
     LayoutEntry{.component = Of<&F::txtCv>, .container = Of<&F::pnlCv>, .at = {8, 39, 81, 24},
-                .color = clWindow, .tabOrder = 0, .handler = &F::txtCvChange},
+                .color = clWindow, .tabOrder = 0, .handler = &F::txtCvChange,
+                .accessibleName = "Coefficient, CV"},
 
     // pnlInlet: inlet-pressure frame
     LayoutEntry{.component = Of<&F::lblPsi>, .container = Of<&F::pnlInlet>, .at = {11, 22, 19, 16},
-                .text = "PSI", .font = LF::Navy},
+                .text = "PSI", .font = LF::Navy,
+                .focusControl = Of<&F::txtPsi>},
     LayoutEntry{.component = Of<&F::lblKpa>, .container = Of<&F::pnlInlet>, .at = {105, 22, 21, 16},
-                .text = "KPa", .font = LF::Navy},
+                .text = "KPa", .font = LF::Navy,
+                .focusControl = Of<&F::txtKpa>},
     LayoutEntry{.component = Of<&F::lblInlet>, .container = Of<&F::pnlInlet>,
                 .at = {10, 4, 148, 16}, .text = "Inlet pressure (gauge)", .font = LF::Bold},
     LayoutEntry{.component = Of<&F::txtPsi>, .container = Of<&F::pnlInlet>, .at = {8, 39, 89, 24},
-                .color = clWindow, .tabOrder = 1, .handler = &F::txtPsiChange},
+                .color = clWindow, .tabOrder = 1, .handler = &F::txtPsiChange,
+                .accessibleName = "Inlet pressure (gauge), PSI"},
     LayoutEntry{.component = Of<&F::txtKpa>, .container = Of<&F::pnlInlet>,
                 .at = {102, 39, 89, 24}, .color = clWindow, .tabOrder = 0,
-                .handler = &F::txtKpaChange},
+                .handler = &F::txtKpaChange,
+                .accessibleName = "Inlet pressure (gauge), KPa"},
 
     // pnlPd: pressure-drop frame
     LayoutEntry{.component = Of<&F::lblPdPsi>, .container = Of<&F::pnlPd>, .at = {11, 23, 19, 16},
-                .text = "PSI", .font = LF::Navy},
+                .text = "PSI", .font = LF::Navy,
+                .focusControl = Of<&F::txtPdPsi>},
     LayoutEntry{.component = Of<&F::lblPd>, .container = Of<&F::pnlPd>, .at = {8, 4, 98, 21},
                 .text = "Pressure drop", .font = LF::Bold},
     LayoutEntry{.component = Of<&F::lblPdKpa>, .container = Of<&F::pnlPd>, .at = {11, 66, 21, 16},
-                .text = "KPa", .font = LF::Navy},
+                .text = "KPa", .font = LF::Navy,
+                .focusControl = Of<&F::txtPdKpa>},
     LayoutEntry{.component = Of<&F::lblPercent>, .container = Of<&F::pnlPd>,
-                .at = {2, 114, 102, 13}, .text = "% of Inlet (Absolute)", .font = LF::Small11},
+                .at = {2, 114, 102, 13}, .text = "% of Inlet (Absolute)", .font = LF::Small11,
+                .focusControl = Of<&F::txtPercent>},
     LayoutEntry{.component = Of<&F::txtPdPsi>, .container = Of<&F::pnlPd>, .at = {8, 39, 89, 24},
-                .color = clWindow, .tabOrder = 1, .handler = &F::txtPdPsiChange},
+                .color = clWindow, .tabOrder = 1, .handler = &F::txtPdPsiChange,
+                .accessibleName = "Pressure drop, PSI"},
     LayoutEntry{.component = Of<&F::txtPdKpa>, .container = Of<&F::pnlPd>, .at = {8, 82, 89, 24},
-                .color = clWindow, .tabOrder = 0, .handler = &F::txtPdKpaChange},
+                .color = clWindow, .tabOrder = 0, .handler = &F::txtPdKpaChange,
+                .accessibleName = "Pressure drop, KPa"},
     LayoutEntry{.component = Of<&F::txtPercent>, .container = Of<&F::pnlPd>,
                 .at = {8, 128, 89, 24}, .font = LF::Percent12, .color = clWindow, .tabOrder = 2,
-                .handler = &F::txtPercentChange},
+                .handler = &F::txtPercentChange,
+                .accessibleName = "Pressure drop, % of inlet (absolute)"},
 };
 // clang-format on
 
@@ -215,6 +242,8 @@ void TfrmCorvane::BuildLayout() {
     c.color = e.color;
     c.tabOrder = e.tabOrder;
     c.align = e.align;
+    c.accessibleName = e.accessibleName;
+    c.decorative = e.decorative;
     NotifyEvent bound;
     if (e.handler != nullptr) {
       bound = [this, handler = e.handler](Component& sender) { (this->*handler)(sender); };
@@ -225,6 +254,7 @@ void TfrmCorvane::BuildLayout() {
       label->transparent = e.transparent;
       label->cursor = e.font == LayoutFont::Link ? Cursor::Hand : Cursor::Default;
       label->OnClick = bound;
+      if (e.focusControl != nullptr) label->focusControl = &e.focusControl(*this);
     } else if (auto* button = dynamic_cast<Button*>(&c)) {
       button->OnClick = bound;
     } else if (auto* radio = dynamic_cast<RadioButton*>(&c)) {

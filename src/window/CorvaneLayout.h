@@ -44,6 +44,11 @@ struct LayoutEntry {
   platform::BevelCut cut = platform::BevelCut::Lowered;  // a panel's outer bevel, a bevel's style
   platform::BevelShape shape = platform::BevelShape::Box;
   platform::Align align = platform::Align::None;
+  // For screen readers: the name read for the component (an edit box: its frame and unit),
+  // the box a unit caption names, and a caption drawn for the eye only.
+  const char* accessibleName = "";
+  ComponentOf focusControl = nullptr;
+  bool decorative = false;
 };
 
 std::span<const LayoutEntry> CorvaneLayout();

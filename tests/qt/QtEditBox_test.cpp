@@ -8,6 +8,7 @@
 
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/LightPalette.h"
 #include "platform/qt/Look.h"
 #include "support/ModalCloser.h"
 #include "support/TestForm.h"
@@ -146,12 +147,14 @@ class EditBoxTest : public QObject {
     model->txtInch.SetReadOnly(true);
     QLineEdit* box = Box("txtInch");
     QCOMPARE(box->palette().color(QPalette::Text), QColor(0, 0, 255));
-    QCOMPARE(box->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
+    QCOMPARE(box->palette().color(QPalette::Base),
+             platform::qt::LightPalette().color(QPalette::Button));
     QVERIFY(box->isReadOnly());
     QCOMPARE(box->focusPolicy(), Qt::StrongFocus);  // read-only boxes stay in the tab order
 
     model->txtInch.SetBackground(platform::clWindow);
-    QCOMPARE(box->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    QCOMPARE(box->palette().color(QPalette::Base),
+             platform::qt::LightPalette().color(QPalette::Base));
     QCOMPARE(model->Count("change"), 2);
   }
 

@@ -16,6 +16,7 @@
 #include "platform/model/AppError.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/LightPalette.h"
 #include "platform/qt/Look.h"
 #include "support/ModalCloser.h"
 #include "support/TestForm.h"
@@ -99,9 +100,9 @@ class FormWindowTest : public QObject {
     // text of a neighbour it overlaps.
     QVERIFY(!title->autoFillBackground());
     QCOMPARE(title->palette().color(QPalette::Window),
-             QApplication::palette().color(QPalette::Button));
+             platform::qt::LightPalette().color(QPalette::Button));
     QCOMPARE(title->palette().color(QPalette::WindowText),
-             QApplication::palette().color(QPalette::WindowText));
+             platform::qt::LightPalette().color(QPalette::WindowText));
 
     auto* link = Find<QLabel>("lblLink");
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -271,7 +272,7 @@ class FormWindowTest : public QObject {
     QCOMPARE(formatAt(0).font().pixelSize(),
              platform::PointsToHeight(platform::HeightToPoints(18)));
     QCOMPARE(formatAt(10).foreground().color(),
-             QApplication::palette().color(QPalette::WindowText));
+             platform::qt::LightPalette().color(QPalette::WindowText));
     QCOMPARE(formatAt(10).font().pixelSize(), 13);
     QCOMPARE(formatAt(21).foreground().color(), QColor(0, 128, 0));  // "Next" after the empty line
     QCOMPARE(formatAt(21).font().pixelSize(), 13);

@@ -25,6 +25,7 @@
 #include "platform/model/Fakes.h"
 #include "platform/os/QtRegistry.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/LightPalette.h"
 #include "platform/qt/Look.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"
@@ -43,11 +44,12 @@ const char* const kFlowBoxes[] = {"txtScfm", "txtM3min", "txtLpm", "txtLps"};
 const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kBlue(0, 0, 255);
+// Our windows keep their light colours whatever the desktop's palette.
 QColor ButtonFace() {
-  return QApplication::palette().color(QPalette::Button);
+  return platform::qt::LightPalette().color(QPalette::Button);
 }
 QColor WindowBackground() {
-  return QApplication::palette().color(QPalette::Base);
+  return platform::qt::LightPalette().color(QPalette::Base);
 }
 QColor TextColor(const QLineEdit* box) {
   return box->palette().color(QPalette::Text);
@@ -648,7 +650,7 @@ class ProgramTest : public QObject {
     const QTextCharFormat heading = FormatOfBlock(*view, "Calculating");
     const QTextCharFormat body = FormatOfBlock(*view, "  The results are displayed as blue text");
     QCOMPARE(heading.foreground().color(), kBlue);
-    QCOMPARE(body.foreground().color(), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(body.foreground().color(), platform::qt::LightPalette().color(QPalette::WindowText));
     QVERIFY2(heading.font().pixelSize() > body.font().pixelSize(),
              qPrintable(
                  QString("%1 / %2").arg(heading.font().pixelSize()).arg(body.font().pixelSize())));
@@ -702,7 +704,7 @@ class ProgramTest : public QObject {
     const QTextCharFormat heading = FormatOfBlock(*view, "Pressure (gauge)");
     const QTextCharFormat body = FormatOfBlock(*view, "  Kilopascals of pressure");
     QCOMPARE(heading.foreground().color(), kGreen);
-    QCOMPARE(body.foreground().color(), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(body.foreground().color(), platform::qt::LightPalette().color(QPalette::WindowText));
     QCOMPARE(heading.font().pixelSize(), body.font().pixelSize());
 
     // The main window takes input and calculates with both viewers open.

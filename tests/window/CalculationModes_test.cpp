@@ -186,11 +186,15 @@ TEST_F(CalculationModes, AStyleSetsBackgroundThenReadOnlyThenFontColour) {
   } view;
   frm.txtLps.SetView(&view);
   frm.SetFlowFrameResult();
+  EXPECT_EQ(frm.txtLps.AccessibleDescription(), "result");
   frm.SetFlowFrameInput();
+  EXPECT_EQ(frm.txtLps.AccessibleDescription(), "");
   frm.txtLps.SetView(nullptr);
+  // After the three properties, the description a screen reader reads follows the style.
   using C = platform::Change;
-  EXPECT_EQ(view.changes, (std::vector<C>{C::Background, C::ReadOnly, C::FontColor, C::Background,
-                                          C::ReadOnly, C::FontColor}));
+  EXPECT_EQ(view.changes,
+            (std::vector<C>{C::Background, C::ReadOnly, C::FontColor, C::Description, C::Background,
+                            C::ReadOnly, C::FontColor, C::Description}));
 }
 
 TEST_F(CalculationModes, AfterAFlowCalculationChoosingCvTurnsTheFlowIntoAnInput) {

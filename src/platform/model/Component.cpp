@@ -73,6 +73,28 @@ Component* Component::FocusedControl() const {
   return Root().focused_;
 }
 
+const std::string& Component::AccessibleDescription() const {
+  return announcement_.empty() ? description_ : announcement_;
+}
+
+void Component::SetAccessibleDescription(std::string description) {
+  if (description == description_ && announcement_.empty()) return;
+  description_ = std::move(description);
+  announcement_.clear();
+  Notify(Change::Description);
+}
+
+void Component::Announce(std::string message) {
+  announcement_ = std::move(message);
+  Notify(Change::Announcement);
+}
+
+void Component::EndAnnouncement() {
+  if (announcement_.empty()) return;
+  announcement_.clear();
+  Notify(Change::Description);
+}
+
 void Component::Notify(Change change) {
   if (view_ != nullptr) view_->ModelChanged(*this, change);
 }

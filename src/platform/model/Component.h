@@ -56,6 +56,8 @@ enum class Change {
   Items,
   Attributes,
   Raise,
+  Description,   // the accessible description, or an announcement starting or ending
+  Announcement,  // something to tell a screen-reader user now (Component::Announce)
 };
 
 enum class Alignment { Left, Center, Right };
@@ -104,6 +106,23 @@ class Component {
   Color color = clBtnFace;
   Align align = Align::None;
 
+  // What a screen reader calls the component ("Flow, SCFM"); empty: the toolkit's own name
+  // (a caption, or the text of a label that points at the component).
+  std::string accessibleName;
+  // Drawn for the eye only: a screen reader skips it, its meaning being in a neighbour's
+  // accessible name (the raised "3" of cubic metres).
+  bool decorative = false;
+
+  // What a screen reader says about the component after its name ("result"). While an
+  // announcement is on, the description is the announcement.
+  const std::string& AccessibleDescription() const;
+  void SetAccessibleDescription(std::string description);
+  // Tells a screen-reader user something about this component now ("result: Flow, SCFM 0.61").
+  // The view speaks it where the desktop can, and shows it as the description until the
+  // description is set again or the component ends the announcement.
+  void Announce(std::string message);
+  const std::string& Announcement() const { return announcement_; }
+
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
@@ -125,6 +144,8 @@ class Component {
 
  protected:
   void Notify(Change change);
+  // Back to the plain description, when the announcement no longer holds.
+  void EndAnnouncement();
 
  private:
   std::string name_;
@@ -135,6 +156,8 @@ class Component {
   bool enabled_ = true;
   Component* focused_ = nullptr;  // kept on the root only
   ComponentView* view_ = nullptr;
+  std::string description_;
+  std::string announcement_;
 };
 
 }  // namespace platform

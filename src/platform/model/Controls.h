@@ -23,6 +23,8 @@ class Label : public CaptionedControl {
   Alignment alignment = Alignment::Left;
   bool transparent = false;
   Cursor cursor = Cursor::Default;
+  // The box this label names: a screen reader relates the two.
+  Component* focusControl = nullptr;
   NotifyEvent OnClick;
   void Click();
 };

@@ -18,6 +18,8 @@ void EntryField::Replace(const std::string& text, int caret, bool always) {
   text_ = text;
   selStart_ = Clamp(caret);
   selLength_ = 0;
+  // What was announced about the old text no longer holds.
+  EndAnnouncement();
   Notify(Change::Text);
   if (OnChange) OnChange(*this);
 }

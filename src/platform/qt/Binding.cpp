@@ -1,8 +1,24 @@
 #include "platform/qt/Binding.h"
 
+#include <QAccessible>
+
 #include "platform/qt/Look.h"
 
 namespace platform::qt {
+namespace {
+
+// Qt tells the accessibility bus of a changed description; an announcement repeated word for
+// word is told again.
+void SetDescription(QWidget& widget, const QString& description, bool always) {
+  if (widget.accessibleDescription() != description) {
+    widget.setAccessibleDescription(description);
+  } else if (always) {
+    QAccessibleEvent changed(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
+}
+
+}  // namespace
 
 Binding::Binding(QWidget& widget, Component& component) : widget_(widget), component_(component) {
   const Bounds& b = component.bounds;
@@ -11,6 +27,9 @@ Binding::Binding(QWidget& widget, Component& component) : widget_(widget), compo
   widget.setFont(ToQFont(component.font));
   widget.setEnabled(component.Enabled());
   widget.setVisible(component.Visible());
+  if (!component.accessibleName.empty())
+    widget.setAccessibleName(FromUtf8(component.accessibleName));
+  widget.setAccessibleDescription(FromUtf8(component.AccessibleDescription()));
   component_.SetView(this);
 }
 
@@ -29,9 +48,27 @@ void Binding::ModelChanged(Component&, Change change) {
     case Change::Focus:
       if (component_.Focused() && !widget_.hasFocus()) widget_.setFocus(Qt::OtherFocusReason);
       break;
+    case Change::Description:
+      SetDescription(widget_, FromUtf8(component_.AccessibleDescription()), false);
+      break;
+    case Change::Announcement:
+      Announce();
+      break;
     default:
       Refresh(change);
   }
+}
+
+// The announcement becomes the widget's description, so a reader that follows the widget hears
+// it (the bus is told that the description changed) and a reader that arrives later finds it
+// there. Where Qt can speak for itself, it is announced as well.
+void Binding::Announce() {
+  const QString message = FromUtf8(component_.Announcement());
+  SetDescription(widget_, message, true);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QAccessibleAnnouncementEvent announcement(&widget_, message);
+  QAccessible::updateAccessibility(&announcement);
+#endif
 }
 
 }  // namespace platform::qt

@@ -1,6 +1,7 @@
 #pragma once
 // Ties one widget to one model component: the widget takes the component's name, bounds,
-// font, visibility and enabled state, registers as its view and follows what it tells it.
+// font, visibility, enabled state and accessible name and description, registers as its view
+// and follows what it tells it.
 // The component must outlive the widget.
 #include <QWidget>
 
@@ -23,6 +24,7 @@ class Binding : public ComponentView {
   virtual void Refresh(Change change) = 0;
 
  private:
+  void Announce();
   QWidget& widget_;
   Component& component_;
 };

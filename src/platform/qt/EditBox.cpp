@@ -30,7 +30,10 @@ bool TypedCharacters(const QKeyEvent& event, std::string& chars) {
 
 EditBox::EditBox(EntryField& field, QWidget* parent)
     : QLineEdit(parent), Binding(*this, field), field_(field) {
-  connect(this, &QLineEdit::textEdited, this, [this] { OnTextEdited(); });
+  // Every change the model did not make is the user's: editing keys, and also text written
+  // through the accessibility interface (a screen reader, an on-screen keyboard), which Qt
+  // reports as a change but not as an edit.
+  connect(this, &QLineEdit::textChanged, this, [this] { OnTextEdited(); });
   connect(this, &QLineEdit::cursorPositionChanged, this, [this] { PushSelection(); });
   connect(this, &QLineEdit::selectionChanged, this, [this] { PushSelection(); });
   ShowModel();

@@ -3,8 +3,8 @@
 //   - a typed printable character and Backspace go to EntryField::TypeChar (filter, insertion,
 //     OnChange), never straight into the widget;
 //   - editing the model leaves to Qt (Delete, cut, paste, undo, redo, Ctrl+Backspace, input
-//     methods, drag and drop) is done by QLineEdit, and its result reaches the model as one
-//     EntryField::UserEdit;
+//     methods, drag and drop, text written through the accessibility interface) is done by
+//     QLineEdit, and its result reaches the model as one EntryField::UserEdit;
 //   - caret and selection moves by the user are pushed to the model, so the filter sees them;
 //   - whatever the model changes is shown at once, and nothing shown echoes back.
 #include <QLineEdit>

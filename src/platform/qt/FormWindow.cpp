@@ -15,6 +15,7 @@
 #include "platform/model/RichEdit.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/ErrorBox.h"
+#include "platform/qt/LightPalette.h"
 #include "platform/qt/Look.h"
 #include "platform/qt/MenuView.h"
 #include "platform/qt/Widgets.h"
@@ -57,6 +58,11 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   setObjectName(FromUtf8(form.Name()));
   setWindowTitle(FromUtf8(form.Caption()));
   setFont(ToQFont(form.font));
+  // The light colours the window was drawn for, whatever the desktop's palette; its menus and
+  // the dialogs it owns take them too.
+  setPalette(LightPalette());
+  setAttribute(Qt::WA_WindowPropagation);
+  InstallAccessibleFactory();
   if (!form.icon.empty()) setWindowIcon(QIcon(FromUtf8(form.icon)));
 
   auto* layout = new QVBoxLayout(this);
@@ -75,6 +81,14 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   layout->addWidget(client_);
 
   for (Component* child : form.Children()) Build(*child, client_);
+  // A label that names a box is its buddy: a screen reader reads the two together.
+  for (const auto& [component, widget] : widgets_) {
+    if (component->Kind() != ComponentKind::Label) continue;
+    const Component* named = static_cast<const Label*>(component)->focusControl;
+    if (named != nullptr && WidgetFor(*named) != nullptr) {
+      static_cast<QLabel*>(widget)->setBuddy(WidgetFor(*named));
+    }
+  }
   std::vector<QWidget*> chain;
   SetTabOrder(form, chain);
   for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <system_error>
 
+#include "platform/qt/LightPalette.h"
+
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void InitBrevantoResources() {
   Q_INIT_RESOURCE(brevanto);
@@ -26,8 +28,11 @@ QHash<QString, QString>& StandIns() {
 }  // namespace
 
 QColor ToQColor(Color color) {
+  // Pure red on a white box is 4.0:1, on the button face 3.5:1: too faint for a warning. The
+  // caution is drawn a darker red (6.1:1 and 5.3:1); the model's colour stays pure red.
+  if (color == clRed) return QColor(200, 0, 0);
   if (!color.IsSystem()) return QColor(color.Red(), color.Green(), color.Blue());
-  const QPalette palette = QApplication::palette();
+  const QPalette& palette = LightPalette();
   switch (static_cast<SystemColor>(color.value & ~Color::kSystemBit)) {
     case SystemColor::WindowText:
       return palette.color(QPalette::WindowText);

@@ -15,8 +15,9 @@ namespace platform::qt {
 inline constexpr const char* kLogoResource = ":/brevanto/logo.png";  // 125 x 128, 24 bits
 inline constexpr const char* kIconResource = ":/brevanto/icon.png";  // 32 x 32, 256 colours
 
-// A model colour as Qt draws it. System colours come from the application palette: window text
-// from WindowText, the window background from Base, the button face from Button.
+// A model colour as Qt draws it. System colours come from the light palette our windows use
+// whatever the desktop's (LightPalette): window text from WindowText, the window background
+// from Base, the button face from Button. The warning red is drawn darker, for contrast.
 QColor ToQColor(Color color);
 
 // The font in pixels and without kerning, so captions measure as the layout expects

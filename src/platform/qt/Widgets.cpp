@@ -1,5 +1,6 @@
 #include "platform/qt/Widgets.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlockFormat>
@@ -37,6 +38,27 @@ void ApplyCursor(QWidget& widget, Cursor cursor) {
   if (cursor == Cursor::Arrow) widget.setCursor(Qt::ArrowCursor);
 }
 
+// A label drawn for the eye only: nothing to read, and not there for a screen reader.
+class DecorativeAccessible : public QAccessibleWidget {
+ public:
+  explicit DecorativeAccessible(QWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::StaticText) {}
+  QString text(QAccessible::Text) const override { return {}; }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.invisible = true;
+    s.offscreen = true;
+    return s;
+  }
+};
+
+QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(LabelView::staticMetaObject.className())) return nullptr;
+  auto* label = static_cast<LabelView*>(object);
+  if (!label->property("decorative").toBool()) return nullptr;
+  return new DecorativeAccessible(label);
+}
+
 QTextCharFormat ToCharFormat(const TextAttributes& a) {
   QTextCharFormat format;
   format.setFont(ToQFont(Font{a.name, PointsToHeight(a.size), a.color, a.bold, false}));
@@ -58,6 +80,7 @@ LabelView::LabelView(Label& label, QWidget* parent)
   const bool sameAsContainer = label.Parent() != nullptr && label.Parent()->color == label.color;
   setAutoFillBackground(!label.transparent && !sameAsContainer);
   ApplyCursor(*this, label.cursor);
+  setProperty("decorative", label.decorative);
   ShowCaption();
 }
 
@@ -244,6 +267,10 @@ void RichTextView::Rebuild() {
     i = end;
   }
   moveCursor(QTextCursor::Start);
+}
+
+void InstallAccessibleFactory() {
+  QAccessible::installFactory(AccessibleFactory);
 }
 
 ContainerView::ContainerView(Component& component, QWidget* parent)

@@ -16,7 +16,11 @@ namespace platform::qt {
 // Font colour, alignment, button-face or transparent background, hand cursor; a click on it
 // raises Label::Click(). A caption wider than the laid-out box widens the box (from its right
 // edge when right-aligned, evenly when centred) rather than being cut off.
+// A decorative label (Component::decorative) is hidden from screen readers: its accessible
+// interface has no name and is neither visible nor showing.
 class LabelView : public QLabel, private Binding {
+  Q_OBJECT
+
  public:
   LabelView(Label& label, QWidget* parent);
 
@@ -113,5 +117,8 @@ class ContainerView : public QWidget, private Binding {
  private:
   void Refresh(Change) override {}
 };
+
+// Lets Qt's accessibility find the interfaces of our own widget kinds; safe to repeat.
+void InstallAccessibleFactory();
 
 }  // namespace platform::qt

@@ -1,0 +1,219 @@
+// What a screen reader finds in the main window, read through Qt's accessibility interfaces as
+// the desktop's accessibility bridge reads them: the names of the thirteen boxes, the labels
+// related to them, which boxes hold the result, the m³ caption, and what Calculate tells. (The
+// offscreen platform has no accessibility bus, so Qt delivers no events here; that the bus
+// hears of the result is shown by atspi/run.sh, which reads the real program over AT-SPI.)
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "app/Program.h"
+#include "engine/commonUnit.h"
+#include "platform/model/Fakes.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/QtServices.h"
+#include "support/ModalCloser.h"
+
+namespace {
+
+struct Named {
+  const char* box;
+  const char* name;
+  const char* label;  // the unit caption related to the box, as read
+};
+
+// In the order of the Tab key.
+const Named kBoxes[] = {
+    {"txtScfm", "Flow, SCFM", "SCFM"},
+    {"txtM3min", "Flow, M³/min", "M³/min"},
+    {"txtLpm", "Flow, LPM", "LPM"},
+    {"txtLps", "Flow, LPS", "LPS"},
+    {"txtCv", "Coefficient, CV", "CV"},
+    {"txtKpa", "Inlet pressure (gauge), KPa", "KPa"},
+    {"txtPsi", "Inlet pressure (gauge), PSI", "PSI"},
+    {"txtSg", "Density, SG (air = 1)", "SG (air = 1)"},
+    {"txtC", "Temperature, Deg C", "Deg C"},
+    {"txtF", "Temperature, Deg F", "Deg F"},
+    {"txtPdKpa", "Pressure drop, KPa", "KPa"},
+    {"txtPdPsi", "Pressure drop, PSI", "PSI"},
+    {"txtPercent", "Pressure drop, % of inlet (absolute)", "% of Inlet (Absolute)"},
+};
+
+QAccessibleInterface* Accessible(QWidget* widget) {
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  if (iface == nullptr) qFatal("no accessible interface");
+  return iface;
+}
+
+}  // namespace
+
+class ScreenReaderTest : public QObject {
+  Q_OBJECT
+
+  ModalCloser closer;
+  std::unique_ptr<platform::MemoryRegistryFactory> store;  // a first start in every test
+  platform::RecordingDialogs dialogs;
+  platform::RecordingShell shell;
+  platform::FixedLoginName login{"alice"};
+  platform::qt::QtApplicationService application;
+  std::unique_ptr<app::Program> program;
+
+  platform::qt::FormWindow& Main() { return program->MainWindow(); }
+  window::TfrmCorvane& Frm() { return program->frmCorvane(); }
+  QWidget* Widget(const platform::Component& c) {
+    QWidget* w = Main().WidgetFor(c);
+    if (w == nullptr) qFatal("no widget for %s", c.Name().c_str());
+    return w;
+  }
+  QLineEdit* Box(const char* name) {
+    for (platform::EntryField* f : Frm().All()) {
+      if (f->Name() == name) return qobject_cast<QLineEdit*>(Widget(*f));
+    }
+    qFatal("no box %s", name);
+  }
+  void Type(QLineEdit* box, const QString& keys) {
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, keys);
+  }
+  void ClickRadio(const platform::RadioButton& rb) {
+    auto* radio = qobject_cast<QRadioButton*>(Widget(rb));
+    const int middle = radio->height() / 2;
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(middle, middle));
+  }
+
+ private slots:
+  void initTestCase() { app::PrepareDesktop(); }
+
+  void init() {
+    engine::ResetState();
+    store = std::make_unique<platform::MemoryRegistryFactory>();
+    program =
+        std::make_unique<app::Program>(app::Services{dialogs, application, shell, login, *store});
+    program->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Main()));
+    dialogs.shown.clear();
+  }
+
+  void cleanup() {
+    program.reset();
+    closer.seen.clear();
+  }
+
+  void eachBoxIsNamedByItsFrameAndUnitAndRelatedToItsUnitLabel() {
+    for (const Named& n : kBoxes) {
+      QLineEdit* box = Box(n.box);
+      QAccessibleInterface* iface = Accessible(box);
+      QCOMPARE(iface->role(), QAccessible::EditableText);
+      QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(n.name));
+      const auto labels = iface->relations(QAccessible::Label);
+      QCOMPARE(labels.size(), 1);
+      QCOMPARE(labels.first().first->text(QAccessible::Name), QString::fromUtf8(n.label));
+      auto* label = qobject_cast<QLabel*>(labels.first().first->object());
+      QVERIFY(label != nullptr);
+      QCOMPARE(label->buddy(), box);
+    }
+  }
+
+  // The m³ caption is drawn as "M /min" with a raised "3" on its own; a reader hears one
+  // caption and finds no stray "3".
+  void theCubicMetreCaptionReadsAsOneAndItsRaisedThreeIsHidden() {
+    QAccessibleInterface* caption = Accessible(Widget(Frm().lblM3m));
+    QCOMPARE(caption->text(QAccessible::Name), QString::fromUtf8("M³/min"));
+    QAccessibleInterface* three = Accessible(Widget(Frm().lblSuperScript3));
+    QVERIFY(three->state().invisible);
+    QCOMPARE(three->text(QAccessible::Name), QString());
+    // The other captions of the frame read as drawn.
+    QCOMPARE(Accessible(Widget(Frm().lblScfm))->text(QAccessible::Name), QString("SCFM"));
+    QVERIFY(!Accessible(Widget(Frm().lblScfm))->state().invisible);
+  }
+
+  void theResultFrameSaysItIsTheResultInEveryMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("flow") << 0 << QStringList{"txtScfm", "txtM3min", "txtLpm", "txtLps"};
+    QTest::newRow("cv") << 1 << QStringList{"txtCv"};
+    QTest::newRow("pd") << 2 << QStringList{"txtPdKpa", "txtPdPsi", "txtPercent"};
+  }
+  void theResultFrameSaysItIsTheResultInEveryMode() {
+    QFETCH(int, mode);
+    QFETCH(QStringList, results);
+    const platform::RadioButton* buttons[] = {&Frm().rbFlow, &Frm().rbCV, &Frm().rbPd};
+    ClickRadio(*buttons[mode]);
+    QVERIFY(engine::State.calcType == engine::CalcType(mode));
+    for (const Named& n : kBoxes) {
+      const QString description = Accessible(Box(n.box))->text(QAccessible::Description);
+      QCOMPARE(description, results.contains(n.box) ? QString("result") : QString());
+    }
+  }
+
+  void calculateTellsTheResultOnTheNamedResultBox_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("told");
+    // 100 psi inlet, 20 SCFM, 10 psi drop, CV 0.61.
+    QTest::newRow("cv") << 1 << "txtCv"
+                        << "result: Coefficient, CV 0.61";
+    QTest::newRow("flow") << 0 << "txtScfm"
+                          << "result: Flow, SCFM 19.89";
+    QTest::newRow("pd") << 2 << "txtPdPsi"
+                        << "result: Pressure drop, PSI 10.09";
+  }
+  void calculateTellsTheResultOnTheNamedResultBox() {
+    QFETCH(int, mode);
+    QFETCH(QString, box);
+    QFETCH(QString, told);
+    ClickRadio(Frm().rbCV);
+    Type(Box("txtPsi"), "100");
+    Type(Box("txtScfm"), "20");
+    Type(Box("txtPdPsi"), "10");
+    QTest::mouseClick(Widget(Frm().btnCalc), Qt::LeftButton);
+    QCOMPARE(Box("txtCv")->text(), QString("0.61"));
+    if (mode != 1) {
+      const platform::RadioButton* buttons[] = {&Frm().rbFlow, &Frm().rbCV, &Frm().rbPd};
+      ClickRadio(*buttons[mode]);  // the coefficient just found is now an input
+    }
+    QTest::mouseClick(Widget(Frm().btnCalc), Qt::LeftButton);
+    QVERIFY2(dialogs.shown.empty(), dialogs.shown.empty() ? "" : dialogs.shown[0].text.c_str());
+
+    QLineEdit* result = Box(box.toLatin1().constData());
+    QAccessibleInterface* iface = Accessible(result);
+    QCOMPARE(iface->text(QAccessible::Description), told);
+    QVERIFY(told.endsWith(" " + result->text()));
+    // A changed input empties the result: what was told no longer holds.
+    Type(Box("txtPsi"), "5");
+    QCOMPARE(result->text(), QString());
+    QCOMPARE(iface->text(QAccessible::Description), QString("result"));
+  }
+
+  // A reader or an on-screen keyboard writes through the accessibility interface; the text
+  // must reach the calculator as typed text does, not only the widget.
+  void textWrittenThroughTheAccessibilityInterfaceIsTheBoxsText() {
+    QAccessibleEditableTextInterface* psi = Accessible(Box("txtPsi"))->editableTextInterface();
+    QVERIFY(psi != nullptr);
+    psi->insertText(0, "100");
+    QCOMPARE(Frm().txtPsi.GetText(), std::string("100"));
+    QCOMPARE(Box("txtKpa")->text(), QString("689.00"));
+    Accessible(Box("txtScfm"))->editableTextInterface()->replaceText(0, 0, "20");
+    QCOMPARE(Frm().txtScfm.GetText(), std::string("20"));
+    QCOMPARE(Box("txtLpm")->text(), QString("566.40"));
+  }
+
+  void aFailedCalculationTellsNoResult() {
+    ClickRadio(Frm().rbCV);
+    Type(Box("txtScfm"), "20");
+    QTest::keyClick(Box("txtPsi"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Box("txtPsi"), Qt::Key_Backspace);
+    QTest::mouseClick(Widget(Frm().btnCalc), Qt::LeftButton);
+    QVERIFY(!dialogs.shown.empty());  // the warning says what is missing
+    QCOMPARE(Box("txtCv")->text(), QString());
+    QCOMPARE(Accessible(Box("txtCv"))->text(QAccessible::Description), QString("result"));
+  }
+};
+
+QTEST_MAIN(ScreenReaderTest)
+#include "QtScreenReader_test.moc"
