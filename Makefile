@@ -65,4 +65,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_RELEASE) build-asan
+	rm -rf $(BUILD) $(BUILD_RELEASE) build-asan build-clang
