@@ -1,40 +1,33 @@
 // Brevanto: sizes valves passing air or another gas.
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "platform/os/LoginName.h"
 #include "platform/os/QtRegistry.h"
 #include "platform/qt/Look.h"
 #include "platform/qt/QtServices.h"
 
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: brevanto [--help] [--version]\n"
-    "A calculator that sizes valves passing air or another gas.\n"
-    "The last mode and inputs are kept per user in $XDG_CONFIG_HOME/brevanto/registry.ini.\n";
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-  // The program takes no arguments; --help and --version answer on the terminal and open no
-  // window, anything else is ignored.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("brevanto %s\n", BREVANTO_VERSION);
-      return 0;
-    }
+  const app::CommandLine commandLine =
+      app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (commandLine.action != app::CommandLine::Action::Run) {
+    const app::CommandLineAnswer answer = app::Answer(commandLine, BREVANTO_VERSION);
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.err.c_str(), stderr);
+    return answer.status;
   }
 
   platform::qt::FontConfigurationPreload fontConfiguration;
   QApplication application(argc, argv);
   fontConfiguration.Wait();
+  // Desktops match the window to the menu entry and its icon by this id.
+  QGuiApplication::setDesktopFileName(QStringLiteral(BREVANTO_APP_ID));
   app::PrepareDesktop();
 
   platform::qt::QtDialogService dialogs;
@@ -45,6 +38,11 @@ int main(int argc, char* argv[]) {
   {
     app::Program program({dialogs, applicationService, shell, login, registry});
     program.Show();
+    // For the install checks only: the program ends itself after this many milliseconds,
+    // through the same path as Exit (the settings are saved).
+    if (const char* quitAfter = std::getenv("BREVANTO_TEST_QUIT_AFTER_MS")) {
+      QTimer::singleShot(std::atoi(quitAfter), [&] { applicationService.Terminate(); });
+    }
     QApplication::exec();
   }
   return 0;

@@ -29,8 +29,12 @@ std::string FloatText(Float value) {
     bool negative = !power.empty() && power[0] == '-';
     if (!power.empty() && (power[0] == '-' || power[0] == '+')) power.erase(0, 1);
     power.erase(0, power.find_first_not_of('0'));
-    if (power.empty()) power = "0";
-    exponent = std::string("E") + (negative ? "-" : "") + power;
+    if (power.empty()) power.push_back('0');
+    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict overlap in
+    // std::string's replace() for `power = "0"` and `"-" + std::string`.
+    exponent.push_back('E');
+    if (negative) exponent.push_back('-');
+    exponent += power;
   }
   if (auto point = digits.find('.'); point != std::string::npos) digits[point] = decimalSeparator;
   return digits + exponent;
@@ -41,7 +45,8 @@ std::string CurrencyText(Currency value) {
   bool negative = value.tenThousandths < 0;
   std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value.tenThousandths)
                                      : static_cast<std::uint64_t>(value.tenThousandths);
-  std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+  std::string text(negative ? "-" : "");
+  text += std::to_string(magnitude / 10000);
   std::uint64_t fraction = magnitude % 10000;
   if (fraction != 0) {
     std::string decimals = std::to_string(fraction);

@@ -98,13 +98,14 @@ TEST_F(QtRegistryTest, TextsComeBackFromTheFileByteForByte) {
     auto registry = factory.Create();
     ASSERT_TRUE(registry->OpenKey("Corvane\\alice", true));
     for (std::size_t i = 0; i < std::size(texts); ++i) {
-      registry->WriteString("v" + std::to_string(i), texts[i]);
+      registry->WriteString(std::string("v").append(std::to_string(i)), texts[i]);
     }
   }
   ForceReparse(store);
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     SCOPED_TRACE("text #" + std::to_string(i));
-    EXPECT_EQ(ReadBack(store, "Corvane\\alice", "v" + std::to_string(i)), texts[i]);
+    EXPECT_EQ(ReadBack(store, "Corvane\\alice", std::string("v").append(std::to_string(i))),
+              texts[i]);
   }
   // The store is a plain INI file with one section for the key.
   EXPECT_TRUE(FileBytes(store).startsWith("[Corvane%255Calice]\n"));
