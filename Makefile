@@ -5,7 +5,8 @@ JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev \
-                fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev
+                fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
+                python3-fluids
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
