@@ -39,6 +39,8 @@ test: build
 # Engine micro-benchmarks (Google Benchmark); never part of the tests.
 bench: build
 	./$(BUILD)/bench/brevanto_bench
+	./$(BUILD)/bench/brevanto_size_bench
+	/usr/bin/python3 bench/fluids_per_call.py
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

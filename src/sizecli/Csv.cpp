@@ -1,9 +1,12 @@
 #include "sizecli/Csv.h"
 
+#include <string_view>
+
 namespace sizecli {
 namespace {
 constexpr size_t kBufferBytes = 1 << 16;
 constexpr int kEnd = -1;
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
 }  // namespace
 
 CsvReader::CsvReader(std::istream& in, size_t maxRecordBytes)
@@ -54,21 +57,14 @@ void CsvReader::SkipRestOfLine() {
 bool CsvReader::Next() {
   if (!started_) {
     started_ = true;
-    // A UTF-8 byte-order mark before the header.
-    if (Peek() == 0xEF) {
-      Get();
-      if (Get() != 0xBB || Get() != 0xBF) {
-        error_ = "column 1: a broken byte-order mark";
-      }
+    // A UTF-8 byte-order mark before the header; other bytes stay data.
+    if (Peek() != kEnd && end_ - pos_ >= 3 && std::string_view(&buffer_[pos_], 3) == kMark) {
+      pos_ += 3;
     }
   }
   for (;;) {
     if (Peek() == kEnd) return false;
-    if (!error_.empty() && count_ == 0 && line_ == 0) {
-      // the broken mark above: report it on the first record
-    } else {
-      error_.clear();
-    }
+    error_.clear();
     count_ = 0;
     bytes_ = 0;
     line_ = nextLine_;

@@ -6,6 +6,7 @@
 #include "engine/Sizing.h"
 #include "engine/UnitMath.h"
 #include "platform/model/AppError.h"
+#include "sizecli/FastText.h"
 #include "sizecli/Iec.h"
 
 namespace sizecli {
@@ -381,8 +382,8 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
       }
       if (out.status == Status::Ok) {
         out.hasResult = true;
-        out.text = engine::ResultText(out.value);
-        if (mode == CalcType::ctCV) out.kvText = engine::ResultText(out.value * iec::kKvPerCv);
+        AppendResultText(out.text, out.value);
+        if (mode == CalcType::ctCV) AppendResultText(out.kvText, out.value * iec::kKvPerCv);
         // The caution reads the percentage box after the result is written; in drop mode the
         // result's own handler has just filled it from the result's text.
         double shown = v.DropPercent;
