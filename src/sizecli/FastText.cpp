@@ -38,9 +38,10 @@ void AppendResultText(std::string& out, double value) {
   char digits[kWritten + 1];
   digits[0] = buf[0];
   std::memcpy(digits + 1, buf + 2, kWritten - 1);
-  int exp10 = 0;
-  const char* e = static_cast<const char*>(std::memchr(buf, 'e', res.ptr - buf));
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exp10);
+  // The exponent: "e+XX" or "e-XX" ends the text (two digits: 1e-3 <= value < 1e15).
+  const char* e = res.ptr - 4;
+  int exp10 = (e[2] - '0') * 10 + (e[3] - '0');
+  if (e[1] == '-') exp10 = -exp10;
 
   // 2. Cut at 15 significant digits; a cut-off 5 or more rounds up. Digit i weighs
   // 10^(exp10 - i).

@@ -41,21 +41,20 @@ Result Drop(const Conditions& c, double normalM3h, double kv) {
   const double top = 2.0 / 3.0 * std::sqrt(k);
   if (r > top) return {std::numeric_limits<double>::quiet_NaN(), true};
   double lo = 0, hi = std::sqrt(k);
-  double s = std::min(r, hi);  // Newton from below, guarded by bisection
-  for (int i = 0; i < 100; ++i) {
+  double s = std::min(r, hi);  // Newton from s = r (right for small x), kept inside [lo, hi]
+  for (int i = 0; i < 60; ++i) {
     const double f = s - s * s * s / (3 * k) - r;
-    if (f > 0)
+    if (f > 0) {
       hi = s;
-    else
+    } else {
       lo = s;
+    }
     const double df = 1 - s * s / k;
     double next = df > 0 ? s - f / df : (lo + hi) / 2;
-    if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-    if (std::fabs(next - s) <= 1e-16 * s) {
-      s = next;
-      break;
-    }
+    if (!(next >= lo && next <= hi)) next = (lo + hi) / 2;
+    const bool settled = std::fabs(next - s) <= 4 * std::numeric_limits<double>::epsilon() * s;
     s = next;
+    if (settled) break;
   }
   const double x = s * s;
   return {x * c.p1Kpa, r == top};
