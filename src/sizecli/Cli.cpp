@@ -375,7 +375,7 @@ class RowWriter {
     buf_.reserve(kFlushBytes * 2);
     if (json_) return;
     buf_ += "line,tag,mode,result,unit,kv,status,message,input";
-    if (method_ != Method::Design) buf_ += ",iec_result,iec_choked,iec_difference_percent";
+    if (method_ != Method::Design) buf_ += ",iec_result,iec_choked,iec_difference_percent,iec_message";
     buf_ += '\n';
   }
   ~RowWriter() { Flush(); }
@@ -422,6 +422,8 @@ class RowWriter {
       if (r.iec.done) buf_ += r.iec.choked ? "yes" : "no";
       buf_ += ',';
       if (r.iec.hasDifference) AppendFixed(buf_, r.iec.differencePercent, 3);
+      buf_ += ',';
+      AppendCsvCell(buf_, r.iec.message);
     }
     buf_ += '\n';
   }
