@@ -1,12 +1,14 @@
 // brevanto-size over a generated batch of 1,000,000 cases: rows per second end to end (CSV in,
 // CSV out, the window's exact texts), with the window's method alone and with the IEC
-// cross-check; then the equations alone, numbers in and number out, per call. A timing
-// program, run by `make bench`; never a test.
+// cross-check; then the equations alone, numbers in and number out, per call. Times are the
+// thread's CPU time. A timing program, run by `make bench`; never a test.
 //
 //   brevanto_size_bench [rows]
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -23,7 +25,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// CPU time of this thread: on a shared machine the time spent waiting for a core is left out.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec));
+  }
+};
 
 // Counts what is written and keeps nothing: the output's cost without a disk.
 class CountingBuf : public std::streambuf {
