@@ -164,11 +164,21 @@ void Help(std::ostream& out) {
          "window's rounded factors and two-decimal boxes. Gauge and absolute pressures differ\n"
          "by 14.696 psi in every unit. scf, and so scfm, scfh, m3/min, lpm and lps, are\n"
          "counted at 60 F and 14.696 psia; Nm3/h at 0 C and 1.01325 bar. Results are given in\n"
-         "scfm, CV (and Kv) and psi.\n\n"
+         "scfm, CV (and Kv) and psi. A drop in % becomes psi as the window's percentage box\n"
+         "makes it: % of the absolute inlet pressure, to two decimals.\n\n"
          "Gas data: molar mass, critical constants and acentric factor from Poling, Prausnitz\n"
-         "and O'Connell, The Properties of Gases and Liquids, 5th ed.; ratios of specific\n"
-         "heats are ideal-gas values near 20 C; with --sg the cross-check takes M = 28.96442 G\n"
-         "and a ratio of 1.4.\n\n"
+         "and O'Connell, The Properties of Gases and Liquids, 5th ed., Appendix A; ratios of\n"
+         "specific heats are ideal-gas values near 20 C (NIST Chemistry WebBook); air's molar\n"
+         "mass is ISO 2533's; natural gas is a typical lean gas of SG 0.60 with pseudo-critical\n"
+         "constants. With --sg the cross-check takes M = 28.96442 G and a ratio of 1.4.\n";
+  out << "  gas               M g/mol   gamma   Tc K   Pc bar  omega\n";
+  for (const Gas& g : GasTable()) {
+    char line[128];
+    std::snprintf(line, sizeof line, "  %-16s %8.3f %7.3f %7.2f %7.2f %6.3f\n", g.name, g.molarMass,
+                  g.gamma, g.criticalK, g.criticalBar, g.acentric);
+    out << line;
+  }
+  out << "\n"
          "Exit status: 0 when every case has a result, 1 when a case has none, 2 when the\n"
          "command line or the batch file's header is wrong.\n";
 }
@@ -375,7 +385,8 @@ class RowWriter {
     buf_.reserve(kFlushBytes * 2);
     if (json_) return;
     buf_ += "line,tag,mode,result,unit,kv,status,message,input";
-    if (method_ != Method::Design) buf_ += ",iec_result,iec_choked,iec_difference_percent,iec_message";
+    if (method_ != Method::Design)
+      buf_ += ",iec_result,iec_choked,iec_difference_percent,iec_message";
     buf_ += '\n';
   }
   ~RowWriter() { Flush(); }
