@@ -20,6 +20,7 @@
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
 #include "sizecli/Cli.h"
+#include "sizecli/FastText.h"
 #include "sizecli/Iec.h"
 #include "sizecli/Sizer.h"
 
@@ -156,9 +157,15 @@ int main(int argc, char** argv) {
   const double readNs = NanosecondsPerCall(
       2000000, [&](size_t i) { return engine::TextToNumber(texts[i % texts.size()]); });
   std::printf("reading a number (TextToNumber) %7.1f ns/call\n", readNs);
+  const double fastNs = NanosecondsPerCall(2000000, [&](size_t i) {
+    std::string text;
+    sizecli::AppendResultText(text, values[i & mask].Cv);
+    return text.size() * 1.0;
+  });
   std::printf("window's CV equation        %7.1f ns/call\n", cvNs);
   std::printf("window's flow equation      %7.1f ns/call\n", flowNs);
   std::printf("IEC 60534-2-1 Kv            %7.1f ns/call\n", iecNs);
   std::printf("result text (15 digits, then 2 decimals) %7.1f ns/call\n", textNs);
+  std::printf("the same text by the batch's writer         %7.1f ns/call\n", fastNs);
   return 0;
 }
