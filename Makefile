@@ -11,7 +11,7 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
                 at-spi2-core python3-pyatspi dbus-x11 xvfb \
                 fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
                 desktop-file-utils appstream file man-db dpkg-dev \
-                locales
+                locales python3-fluids
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -54,6 +54,8 @@ deb:
 # Engine micro-benchmarks (Google Benchmark); never part of the tests.
 bench: build
 	./$(BUILD)/bench/brevanto_bench
+	./$(BUILD)/bench/brevanto_size_bench
+	/usr/bin/python3 bench/fluids_per_call.py
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -14,10 +14,11 @@ OUT="$(mkdir -p "${1:-$ROOT/build-fuzz}" && cd "${1:-$ROOT/build-fuzz}" && pwd)"
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 CXX="${FUZZ_CXX:-clang++}"
 
-TARGETS=(fuzz_text_to_number fuzz_format_decimals_text fuzz_delimited_field)
+TARGETS=(fuzz_text_to_number fuzz_format_decimals_text fuzz_delimited_field fuzz_csv_reader)
 NUMBER_SOURCES=(src/engine/UnitMath.cpp src/engine/commonUnit.cpp
                 src/platform/model/EntryField.cpp src/platform/model/Component.cpp)
 FIELD_SOURCES=(src/util/IsrStr30.cpp)
+CSV_SOURCES=(src/sizecli/Csv.cpp)
 
 COMMON_FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
               -I"$ROOT/src")
@@ -58,12 +59,15 @@ compile_source() {  # source, then the array to add its object file to
 }
 NUMBER_OBJECTS=()
 FIELD_OBJECTS=()
+CSV_OBJECTS=()
 for src in "${NUMBER_SOURCES[@]}"; do compile_source "$src" NUMBER_OBJECTS; done
 for src in "${FIELD_SOURCES[@]}"; do compile_source "$src" FIELD_OBJECTS; done
+for src in "${CSV_SOURCES[@]}"; do compile_source "$src" CSV_OBJECTS; done
 
 for target in "${TARGETS[@]}"; do
   objects=("${NUMBER_OBJECTS[@]}")
   [ "$target" != fuzz_delimited_field ] || objects=("${FIELD_OBJECTS[@]}")
+  [ "$target" != fuzz_csv_reader ] || objects=("${CSV_OBJECTS[@]}")
   "$CXX" "${COMMON_FLAGS[@]}" -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefined \
     "$ROOT/fuzz/$target.cpp" "${objects[@]}" -o "$OUT/$target"
 done
@@ -86,6 +90,8 @@ write_seeds "$OUT/seeds/fuzz_format_decimals_text" "${NUMBER_SEEDS[@]}"
 # field number, delimiter length, delimiter, text
 write_seeds "$OUT/seeds/fuzz_delimited_field" '\002\001.1.25' '\001\001.12' '\002\001.12.' \
   '\003\001.a.b.c' '\002\002aaaaa' '\002\002::a::b' '\000\001.a.b' '\377\001.a.b' '\002\000a.b'
+write_seeds "$OUT/seeds/fuzz_csv_reader" 'mode,flow,cv\ncv,20,\n' '\357\273\277a,b\r\n1,2\r\n' \
+  '"x, y","say ""hi""",""\n' '"a\nb",c\n\n\nd' 'ab"c,d\n' '"a"b\n' '"open\n' ',,\n  \n'
 printf '%s\n' '"."' '"-"' '"+"' '" "' '"e"' '"E"' '"e-"' '"e500"' '"e308"' '"e-324"' \
   '"999999999999999"' '"000000000000000"' '"5"' >"$OUT/numbers.dict"
 
@@ -98,7 +104,8 @@ for target in "${TARGETS[@]}"; do
   mkdir -p "$corpus"
   options=(-max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0
            -artifact_prefix="$OUT/artifacts/$target-")
-  [ "$target" = fuzz_delimited_field ] || options+=(-dict="$OUT/numbers.dict")
+  [ "$target" = fuzz_delimited_field ] || [ "$target" = fuzz_csv_reader ] ||
+    options+=(-dict="$OUT/numbers.dict")
   log="$OUT/$target.log"
   if "$OUT/$target" "${options[@]}" "$corpus" "$OUT/seeds/$target" >"$log" 2>&1; then
     done_line="$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -n 1 || true)"

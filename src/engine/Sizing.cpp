@@ -10,14 +10,6 @@
 #include "platform/model/AppError.h"
 
 namespace engine {
-namespace {
-
-constexpr double kMinutesPerHour = 60;
-constexpr double kRankineOffset = 460;      // deg F to absolute; 460, not 459.67
-constexpr double kSubcriticalCoeff = 1360;  // subcritical gas-flow equation
-constexpr double kChokedCoeff = 830;        // choked gas-flow equation
-constexpr double kChokedPercent = 50;       // drop, in percent of P1, above which flow chokes
-constexpr double kLowestTemperatureF = -400;
 
 const char* const kInvalidNumber =
     "An invalid (non numeric) value has been entered. - Check that all entries are numbers "
@@ -30,6 +22,15 @@ const char* const kChokedCaution =
     "A choked flow condition can exist and Flow calculations will reflect this.\r\n\r\n"
     "Unless the valve is venting to atmosphere it is recommended that a valve with a higher CV "
     "is used and/or the Pressure drop reduced.";
+
+namespace {
+
+constexpr double kMinutesPerHour = 60;
+constexpr double kRankineOffset = 460;      // deg F to absolute; 460, not 459.67
+constexpr double kSubcriticalCoeff = 1360;  // subcritical gas-flow equation
+constexpr double kChokedCoeff = 830;        // choked gas-flow equation
+constexpr double kChokedPercent = 50;       // drop, in percent of P1, above which flow chokes
+constexpr double kLowestTemperatureF = -400;
 
 // Keeps Calculating set for as long as the calculation runs, however it ends.
 class CalculatingScope {
@@ -88,35 +89,22 @@ bool ReadAll(CalcFields& f) {
   return ReadInto(f.txtF, NoTemperature, State.TemperatureF, Same);
 }
 
-struct FailedCheck {
-  const char* message;
-  platform::EntryField* field;
-};
-
-// The six input checks, then the two range checks; the first that fails wins.
-std::optional<FailedCheck> FirstFailedCheck(CalcFields& f) {
-  const CalcType mode = State.calcType;
-  if (mode != CalcType::ctFlow && !(State.FlowScfh > 0))
-    return FailedCheck{"A flow rate is required for this calculation.", &f.txtScfm};
-  if (!(State.Sg > 0))
-    return FailedCheck{"A Specific Gravity value is required for this calculation.", &f.txtSg};
-  if (!(State.InletPsia > 0))
-    return FailedCheck{"An Inlet pressure value is required for this calculation.", &f.txtPsi};
-  if (mode != CalcType::ctPd && !(State.DropPsi > 0))
-    return FailedCheck{"A Pressure drop value is required for this calculation.", &f.txtPdPsi};
-  if (State.TemperatureF == NoTemperature)
-    return FailedCheck{"A Temperature value is required for this calculation.", &f.txtF};
-  if (mode != CalcType::ctCV && !(State.Cv > 0))
-    return FailedCheck{"A CV value is required for this calculation.", &f.txtCv};
-
-  if (State.DropPsi > State.InletPsia - AtmospherePsi)
-    return FailedCheck{
-        "Pressure drop cannot exceed the Inlet pressure - Adjust the Inlet pressure and/or "
-        "Pressure drop values",
-        &f.txtPdPsi};
-  if (State.TemperatureF < kLowestTemperatureF)
-    return FailedCheck{"Set the Temperature to greater than -400 degrees farenheit.", &f.txtF};
-  return std::nullopt;
+platform::EntryField& BoxOf(CalcFields& f, SizingInput input) {
+  switch (input) {
+    case SizingInput::Flow:
+      return f.txtScfm;
+    case SizingInput::Cv:
+      return f.txtCv;
+    case SizingInput::Sg:
+      return f.txtSg;
+    case SizingInput::Inlet:
+      return f.txtPsi;
+    case SizingInput::Drop:
+      return f.txtPdPsi;
+    case SizingInput::Temperature:
+      break;
+  }
+  return f.txtF;
 }
 
 // 1 - d / (2 P1), evaluated in exactly this order so that every result keeps its last digit.
@@ -131,80 +119,140 @@ double SubcriticalRadicand(double drop, double p1, double t, double g) {
 }
 
 void WriteResult(platform::EntryField& field, double value) {
-  field.SetText(FormatDecimalsText(NumberToText(value)));
+  field.SetText(ResultText(value));
 }
 
-void CalculateFlow(CalcFields& f) {
-  ClearFlowFields(f);
-  const double cv = State.Cv, p1 = State.InletPsia, t = State.TemperatureF, g = State.Sg;
-  double w;  // SCFH
-  if (State.DropPercent > kChokedPercent) {
-    const double s = CheckedSqrt(CheckedMul(kRankineOffset + t, g));
-    const double n = CheckedMul(CheckedMul(kChokedCoeff, cv), p1);
-    w = CheckedDiv(n, s);
-  } else {
-    w = CheckedMul(CheckedSqrt(SubcriticalRadicand(State.DropPsi, p1, t, g)),
-                   CheckedMul(kSubcriticalCoeff, cv));
-  }
-  WriteResult(f.txtScfm, CheckedDiv(w, kMinutesPerHour));
-}
-
-void CalculateCv(CalcFields& f) {
-  ClearCvField(f);
-  const double root = CheckedSqrt(
-      SubcriticalRadicand(State.DropPsi, State.InletPsia, State.TemperatureF, State.Sg));
-  WriteResult(f.txtCv, CheckedDiv(State.FlowScfh, CheckedMul(root, kSubcriticalCoeff)));
-}
-
-void CalculateDrop(CalcFields& f, platform::DialogService& dialogs) {
-  ClearDropFields(f);
-  const double p1 = State.InletPsia;
-  const double a = CheckedDiv(CheckedMul(kRankineOffset + State.TemperatureF, State.Sg), p1);
-  const double b = CheckedDiv(State.FlowScfh, CheckedMul(kSubcriticalCoeff, State.Cv));
-  const double x0 = CheckedMul(a, CheckedMul(b, b));
-  const double x = CheckedDiv(x0, DropFactor(x0, p1));
-  if (x > p1 - AtmospherePsi || x < 0) {
-    if (!State.Silent) dialogs.ShowMessageDialog(kTooHigh, platform::DialogKind::Warning);
-    return;
-  }
-  WriteResult(f.txtPdPsi, x);
+void Warn(platform::DialogService& dialogs, const char* text) {  // quiet while Silent
+  if (!State.Silent) dialogs.ShowMessageDialog(text, platform::DialogKind::Warning);
 }
 
 }  // namespace
 
+SizingValues WorkingValues(const CalculatorState& s) {
+  return {.FlowScfh = s.FlowScfh,
+          .Cv = s.Cv,
+          .Sg = s.Sg,
+          .InletPsia = s.InletPsia,
+          .DropPsi = s.DropPsi,
+          .TemperatureF = s.TemperatureF,
+          .DropPercent = s.DropPercent};
+}
+
+std::optional<FailedCheck> FirstFailedCheck(CalcType mode, const SizingValues& v) {
+  if (mode != CalcType::ctFlow && !(v.FlowScfh > 0))
+    return FailedCheck{"A flow rate is required for this calculation.", SizingInput::Flow};
+  if (!(v.Sg > 0))
+    return FailedCheck{"A Specific Gravity value is required for this calculation.",
+                       SizingInput::Sg};
+  if (!(v.InletPsia > 0))
+    return FailedCheck{"An Inlet pressure value is required for this calculation.",
+                       SizingInput::Inlet};
+  if (mode != CalcType::ctPd && !(v.DropPsi > 0))
+    return FailedCheck{"A Pressure drop value is required for this calculation.",
+                       SizingInput::Drop};
+  if (v.TemperatureF == NoTemperature)
+    return FailedCheck{"A Temperature value is required for this calculation.",
+                       SizingInput::Temperature};
+  if (mode != CalcType::ctCV && !(v.Cv > 0))
+    return FailedCheck{"A CV value is required for this calculation.", SizingInput::Cv};
+
+  if (v.DropPsi > v.InletPsia - AtmospherePsi)
+    return FailedCheck{
+        "Pressure drop cannot exceed the Inlet pressure - Adjust the Inlet pressure and/or "
+        "Pressure drop values",
+        SizingInput::Drop};
+  if (v.TemperatureF < kLowestTemperatureF)
+    return FailedCheck{"Set the Temperature to greater than -400 degrees farenheit.",
+                       SizingInput::Temperature};
+  return std::nullopt;
+}
+
+double FlowScfm(const SizingValues& v) {
+  const double cv = v.Cv, p1 = v.InletPsia, t = v.TemperatureF, g = v.Sg;
+  double w;  // SCFH
+  if (AboveChokedPercent(v.DropPercent)) {
+    const double s = CheckedSqrt(CheckedMul(kRankineOffset + t, g));
+    const double n = CheckedMul(CheckedMul(kChokedCoeff, cv), p1);
+    w = CheckedDiv(n, s);
+  } else {
+    w = CheckedMul(CheckedSqrt(SubcriticalRadicand(v.DropPsi, p1, t, g)),
+                   CheckedMul(kSubcriticalCoeff, cv));
+  }
+  return CheckedDiv(w, kMinutesPerHour);
+}
+
+double ValveCv(const SizingValues& v) {
+  const double root =
+      CheckedSqrt(SubcriticalRadicand(v.DropPsi, v.InletPsia, v.TemperatureF, v.Sg));
+  return CheckedDiv(v.FlowScfh, CheckedMul(root, kSubcriticalCoeff));
+}
+
+double DropPsi(const SizingValues& v) {
+  const double p1 = v.InletPsia;
+  const double a = CheckedDiv(CheckedMul(kRankineOffset + v.TemperatureF, v.Sg), p1);
+  const double b = CheckedDiv(v.FlowScfh, CheckedMul(kSubcriticalCoeff, v.Cv));
+  const double x0 = CheckedMul(a, CheckedMul(b, b));
+  return CheckedDiv(x0, DropFactor(x0, p1));
+}
+
+bool DropOutOfRange(double drop, double inletPsia) {
+  return drop > inletPsia - AtmospherePsi || drop < 0;
+}
+
+bool AboveChokedPercent(double percent) {
+  return percent > kChokedPercent;
+}
+
+std::string ResultText(double value) {
+  return FormatDecimalsText(NumberToText(value));
+}
+
+std::string UnableToCalculate(const char* message) {
+  return "Unable to calculate - \"" + std::string(message) + "\"";
+}
+
 bool ReadInputs(CalcFields& f, platform::DialogService& dialogs) {
   if (ReadAll(f)) return true;
-  if (!State.Silent) dialogs.ShowMessageDialog(kInvalidNumber, platform::DialogKind::Warning);
+  Warn(dialogs, kInvalidNumber);
   return false;
 }
 
 void Calculate(CalcFields& f, platform::DialogService& dialogs) {
   if (!ReadInputs(f, dialogs)) return;
   CalculatingScope calculating;
+  const SizingValues v = WorkingValues(State);
 
-  if (std::optional<FailedCheck> failed = FirstFailedCheck(f)) {
-    if (!State.Silent && failed->field->CanFocus()) failed->field->SetFocus();
-    if (!State.Silent) dialogs.ShowMessageDialog(failed->message, platform::DialogKind::Warning);
+  if (std::optional<FailedCheck> failed = FirstFailedCheck(State.calcType, v)) {
+    platform::EntryField& box = BoxOf(f, failed->input);
+    if (!State.Silent && box.CanFocus()) box.SetFocus();
+    Warn(dialogs, failed->message);
     return;
   }
 
   try {
     switch (State.calcType) {
       case CalcType::ctFlow:
-        CalculateFlow(f);
+        ClearFlowFields(f);
+        WriteResult(f.txtScfm, FlowScfm(v));
         break;
       case CalcType::ctCV:
-        CalculateCv(f);
+        ClearCvField(f);
+        WriteResult(f.txtCv, ValveCv(v));
         break;
-      case CalcType::ctPd:
-        CalculateDrop(f, dialogs);
+      case CalcType::ctPd: {
+        ClearDropFields(f);
+        const double drop = DropPsi(v);
+        if (DropOutOfRange(drop, v.InletPsia))
+          Warn(dialogs, kTooHigh);
+        else
+          WriteResult(f.txtPdPsi, drop);
         break;
+      }
     }
     if (!State.Silent) ShowChokedFlowCaution(f, dialogs);
   } catch (const platform::AppError& e) {
     if (!State.Silent) {
-      dialogs.ShowMessageDialog("Unable to calculate - \"" + std::string(e.what()) + "\"",
-                                platform::DialogKind::Error);
+      dialogs.ShowMessageDialog(UnableToCalculate(e.what()), platform::DialogKind::Error);
     }
   }
 }
@@ -219,7 +267,7 @@ void ShowChokedFlowCaution(CalcFields& f, platform::DialogService& dialogs) {
       percent = 0;
     }
   }
-  if (!(percent > kChokedPercent)) return;
+  if (!AboveChokedPercent(percent)) return;
   if (!(f.txtPercent.FontColor() == platform::clRed))
     State.SavedPercentColor = f.txtPercent.FontColor();
   f.txtPercent.SetFontColor(platform::clRed);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -760,6 +761,120 @@ INSTANTIATE_TEST_SUITE_P(
         CheckedCase{"SqrtOfNegative", [] { return CheckedSqrt(-1); }, kInvalid, 0},
         CheckedCase{"SqrtOfTinyNegative", [] { return CheckedSqrt(-1e-300); }, kInvalid, 0},
         CheckedCase{"SqrtOfNaN", [] { return CheckedSqrt(kNaN); }, kInvalid, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The equations and checks as plain functions of the working values: no boxes, no dialogs.
+
+// SG 1, 70 F, 100 psi gauge: the working values of the worked examples.
+SizingValues Values(double scfm, double cv, double drop, double percent) {
+  return {.FlowScfh = scfm * 60,
+          .Cv = cv,
+          .Sg = 1,
+          .InletPsia = 100 + AtmospherePsi,
+          .DropPsi = drop,
+          .TemperatureF = 70,
+          .DropPercent = percent};
+}
+
+struct EquationCase {
+  const char* name;
+  double (*equation)(const SizingValues&);
+  SizingValues in;
+  double value;  // to 1e-6, as the worked examples give it
+  const char* shown;
+};
+
+class EquationTest : public ::testing::TestWithParam<EquationCase> {
+ protected:
+  void SetUp() override {
+    ResetState();
+    State.Decimals = 2;
+    SetDecimalSeparator('.');
+  }
+  void TearDown() override { ResetState(); }
+};
+
+TEST_P(EquationTest, GivesTheValueTheBoxWouldShow) {
+  const EquationCase& c = GetParam();
+  const double value = c.equation(c.in);
+  EXPECT_NEAR(value, c.value, 1e-6);
+  EXPECT_EQ(ResultText(value), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, EquationTest,
+    ::testing::Values(
+        EquationCase{"Flow", FlowScfm, Values(0, 1, 10, 8.72), 32.609574, "32.61"},
+        EquationCase{"FlowChoked", FlowScfm, Values(0, 1, 60, 52.31), 68.918716, "68.92"},
+        EquationCase{"FlowAtFiftyPercent", FlowScfm, Values(0, 1, 57.35, 50), 69.154218, "69.15"},
+        EquationCase{"Cv", ValveCv, Values(32.61, 0, 10, 8.72), 1.0000131, "1.00"},
+        // The CV equation ignores the percentage: subcritical even above 50.
+        EquationCase{"CvAboveFifty", ValveCv, Values(68.92, 0, 60, 52.31), 0.981948, "0.98"},
+        EquationCase{"Drop", DropPsi, Values(32.61, 1, 0, 0), 9.9804417, "9.98"},
+        EquationCase{"DropHighFlow", DropPsi, Values(80, 1, 0, 0), 76.844063, "76.84"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SizingValuesTest, DropRangeAndChokedPercentBoundaries) {
+  const double p1 = 100 + AtmospherePsi;
+  EXPECT_TRUE(DropOutOfRange(147.9, p1));
+  EXPECT_TRUE(DropOutOfRange(-0.01, p1));
+  EXPECT_FALSE(DropOutOfRange(0, p1));
+  EXPECT_FALSE(DropOutOfRange(99.99, p1));
+  EXPECT_FALSE(AboveChokedPercent(50));
+  EXPECT_TRUE(AboveChokedPercent(50.01));
+}
+
+TEST(SizingValuesTest, EquationFaultsThrowTheirMessage) {
+  SizingValues zeroFactor{.FlowScfh = 68 * 60,
+                          .Cv = 1.5,
+                          .Sg = 10,
+                          .InletPsia = 85.304 + AtmospherePsi,
+                          .TemperatureF = 40};
+  try {
+    DropPsi(zeroFactor);
+    ADD_FAILURE() << "no failure";
+  } catch (const platform::AppError& e) {
+    EXPECT_STREQ(e.what(), "Floating point division by zero");
+  }
+  EXPECT_EQ(UnableToCalculate("Floating point overflow"),
+            "Unable to calculate - \"Floating point overflow\"");
+}
+
+struct ValueCheckCase {
+  const char* name;
+  CalcType mode;
+  SizingValues in;
+  const std::string* message;  // nullptr: every check passes
+  SizingInput input;
+};
+
+class ValueCheckTest : public ::testing::TestWithParam<ValueCheckCase> {};
+
+TEST_P(ValueCheckTest, NamesTheFirstFailedCheckAndItsInput) {
+  const ValueCheckCase& c = GetParam();
+  const std::optional<FailedCheck> failed = FirstFailedCheck(c.mode, c.in);
+  if (c.message == nullptr) {
+    EXPECT_FALSE(failed.has_value());
+    return;
+  }
+  ASSERT_TRUE(failed.has_value());
+  EXPECT_EQ(failed->message, *c.message);
+  EXPECT_EQ(failed->input, c.input);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ValueCheckTest,
+    ::testing::Values(ValueCheckCase{"AllPass", CalcType::ctCV, Values(32.61, 0, 10, 8.72), nullptr,
+                                     SizingInput::Flow},
+                      ValueCheckCase{"NoFlowInPdMode", CalcType::ctPd, Values(0, 1, 0, 0),
+                                     &kNeedFlow, SizingInput::Flow},
+                      ValueCheckCase{"NoTemperatureBeforeNoCv", CalcType::ctFlow,
+                                     SizingValues{.Sg = 1, .InletPsia = 114.696, .DropPsi = 10},
+                                     &kNeedTemperature, SizingInput::Temperature},
+                      ValueCheckCase{"DropAboveGaugeInlet", CalcType::ctFlow,
+                                     Values(0, 1, 100.01, 87.2), &kDropAboveInlet,
+                                     SizingInput::Drop}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

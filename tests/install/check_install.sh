@@ -28,9 +28,16 @@ for png in "$usr"/share/icons/hicolor/*x*/apps/*.png; do
 done
 [ -x "$usr/bin/brevanto" ] || fail "the program is not executable"
 if command -v man >/dev/null 2>&1; then
-  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$usr/share/man/man1/brevanto.1.gz" 2>&1 >/dev/null)"
-  [ -z "$warnings" ] || fail "the manual page: $warnings"
+  for page in brevanto brevanto-size; do
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "the manual page $page(1): $warnings"
+  done
 fi
+
+# The command-line sizer runs from the tree and gives the window's digits.
+out="$("$usr/bin/brevanto-size" cv --flow 20 --inlet 100 --drop 10 --temp 70 --sg 1 --method design)" ||
+  fail "brevanto-size exits $?"
+echo "$out" | grep -q '^CV: 0.61 ' || fail "brevanto-size says: $out"
 
 # The command line, as GNU tools answer.
 out="$("$usr/bin/brevanto" --version)" || fail "--version exits $?"

@@ -1,0 +1,171 @@
+// brevanto-size over a generated batch of 1,000,000 cases: rows per second end to end (CSV in,
+// CSV out, the window's exact texts), with the window's method alone and with the IEC
+// cross-check; then the equations alone, numbers in and number out, per call. Times are the
+// thread's CPU time. A timing program, run by `make bench`; never a test.
+//
+//   brevanto_size_bench [rows]
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Sizing.h"
+#include "engine/UnitMath.h"
+#include "engine/commonUnit.h"
+#include "sizecli/Cli.h"
+#include "sizecli/FastText.h"
+#include "sizecli/Iec.h"
+#include "sizecli/Sizer.h"
+
+namespace {
+
+// CPU time of this thread: on a shared machine the time spent waiting for a core is left out.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec));
+  }
+};
+
+// Counts what is written and keeps nothing: the output's cost without a disk.
+class CountingBuf : public std::streambuf {
+ public:
+  size_t bytes = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    bytes += static_cast<size_t>(n);
+    return n;
+  }
+  int overflow(int c) override {
+    ++bytes;
+    return c;
+  }
+};
+
+// Cases in the window's units, the three modes mixed, a few choked and a few failing checks.
+std::string Generate(size_t rows) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> flow(5, 5000), cv(0.2, 200), sg(0.1, 2.5), inlet(5, 1500),
+      frac(0.01, 0.7), temp(-40, 600);
+  std::string csv = "tag,mode,flow,cv,sg,inlet,drop,temp\n";
+  csv.reserve(rows * 48);
+  char line[160];
+  for (size_t i = 0; i < rows; ++i) {
+    const double p = inlet(rng), d = frac(rng) * (p + 14.696);
+    const double q = flow(rng), c = cv(rng), g = sg(rng), t = temp(rng);
+    switch (i % 3) {
+      case 0:
+        std::snprintf(line, sizeof line, "V%zu,cv,%.2f,,%.2f,%.2f,%.2f,%.2f\n", i, q, g, p,
+                      d < p ? d : p / 2, t);
+        break;
+      case 1:
+        std::snprintf(line, sizeof line, "V%zu,flow,,%.2f,%.2f,%.2f,%.2f,%.2f\n", i, c, g, p,
+                      d < p ? d : p / 2, t);
+        break;
+      default:
+        std::snprintf(line, sizeof line, "V%zu,drop,%.2f,%.2f,%.2f,%.2f,,%.2f\n", i, q, c, g, p, t);
+        break;
+    }
+    csv += line;
+  }
+  return csv;
+}
+
+double EndToEnd(const std::string& csv, size_t rows, const char* method, size_t& bytesOut) {
+  std::istringstream in(csv);
+  CountingBuf buf;
+  std::ostream out(&buf);
+  std::ostringstream err;
+  const std::vector<std::string_view> args = {"--csv", "-", "--method", method};
+  const auto start = Clock::now();
+  const int status = sizecli::Run(args, in, out, err);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (status == 2) {
+    std::fprintf(stderr, "batch failed: %s\n", err.str().c_str());
+    std::exit(1);
+  }
+  bytesOut = buf.bytes;
+  return static_cast<double>(rows) / seconds;
+}
+
+template <typename Fn>
+double NanosecondsPerCall(size_t calls, Fn fn) {
+  const auto start = Clock::now();
+  double sink = 0;
+  for (size_t i = 0; i < calls; ++i) sink += fn(i);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (sink == 0.123456789) std::puts("");  // keeps the loop
+  return seconds * 1e9 / static_cast<double>(calls);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
+  std::printf("generating %zu cases...\n", rows);
+  const std::string csv = Generate(rows);
+  std::printf("input %.1f MB\n", static_cast<double>(csv.size()) / 1e6);
+
+  for (const char* method : {"design", "both"}) {
+    size_t bytes = 0;
+    EndToEnd(csv, rows / 10, method, bytes);  // warm up
+    double best = 0;
+    for (int run = 0; run < 3; ++run) best = std::max(best, EndToEnd(csv, rows, method, bytes));
+    std::printf("end to end, --method %-6s  %9.0f rows/s  (%.2f us/row, output %.1f MB)\n", method,
+                best, 1e6 / best, static_cast<double>(bytes) / 1e6);
+  }
+
+  // The equations alone, numbers in and number out, on the cases above as the window holds
+  // them (no text at all).
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<engine::SizingValues> values(1 << 16);
+  for (auto& v : values) {
+    v.InletPsia = 20 + 1500 * u(rng);
+    v.DropPsi = (v.InletPsia - 14.696) * (0.01 + 0.6 * u(rng));
+    v.DropPercent = v.DropPsi * 100 / v.InletPsia;
+    v.FlowScfh = 60 * (5 + 5000 * u(rng));
+    v.Cv = 0.2 + 200 * u(rng);
+    v.Sg = 0.1 + 2.4 * u(rng);
+    v.TemperatureF = -40 + 640 * u(rng);
+  }
+  const size_t mask = values.size() - 1, calls = 20000000;
+  const double cvNs =
+      NanosecondsPerCall(calls, [&](size_t i) { return engine::ValveCv(values[i & mask]); });
+  const double flowNs =
+      NanosecondsPerCall(calls, [&](size_t i) { return engine::FlowScfm(values[i & mask]); });
+  sizecli::iec::Conditions c{
+      .p1Kpa = 700, .kelvin = 293.15, .molarMass = 28.96, .gamma = 1.4, .z = 1, .xt = 0.7};
+  const double iecNs = NanosecondsPerCall(calls, [&](size_t i) {
+    return sizecli::iec::Kv(c, 100 + static_cast<double>(i & 1023), 1 + (i & 511)).value;
+  });
+  sizecli::PrepareEngine();
+  const double textNs = NanosecondsPerCall(
+      2000000, [&](size_t i) { return engine::ResultText(values[i & mask].Cv).size() * 1.0; });
+  const std::vector<std::string> texts = {"20", "100.00", "70.00", "1.00", "1234.56", "8.72"};
+  const double readNs = NanosecondsPerCall(
+      2000000, [&](size_t i) { return engine::TextToNumber(texts[i % texts.size()]); });
+  std::printf("reading a number (TextToNumber) %7.1f ns/call\n", readNs);
+  const double fastNs = NanosecondsPerCall(2000000, [&](size_t i) {
+    std::string text;
+    sizecli::AppendResultText(text, values[i & mask].Cv);
+    return text.size() * 1.0;
+  });
+  std::printf("window's CV equation        %7.1f ns/call\n", cvNs);
+  std::printf("window's flow equation      %7.1f ns/call\n", flowNs);
+  std::printf("IEC 60534-2-1 Kv            %7.1f ns/call\n", iecNs);
+  std::printf("result text (15 digits, then 2 decimals) %7.1f ns/call\n", textNs);
+  std::printf("the same text by the batch's writer         %7.1f ns/call\n", fastNs);
+  return 0;
+}

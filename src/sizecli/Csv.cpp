@@ -1,0 +1,140 @@
+#include "sizecli/Csv.h"
+
+#include <string_view>
+
+namespace sizecli {
+namespace {
+constexpr size_t kBufferBytes = 1 << 16;
+constexpr int kEnd = -1;
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+}  // namespace
+
+CsvReader::CsvReader(std::istream& in, size_t maxRecordBytes)
+    : in_(in), maxRecordBytes_(maxRecordBytes), buffer_(kBufferBytes) {}
+
+int CsvReader::Peek() {
+  if (pos_ == end_) {
+    if (!in_) return kEnd;
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    end_ = static_cast<size_t>(in_.gcount());
+    pos_ = 0;
+    if (end_ == 0) return kEnd;
+  }
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int CsvReader::Get() {
+  const int c = Peek();
+  if (c != kEnd) ++pos_;
+  return c;
+}
+
+std::string& CsvReader::NewCell() {
+  if (count_ == cells_.size()) cells_.emplace_back();
+  std::string& cell = cells_[count_++];
+  cell.clear();
+  return cell;
+}
+
+void CsvReader::Fail(const std::string& what) {
+  if (error_.empty()) error_ = "column " + std::to_string(count_) + ": " + what;
+}
+
+void CsvReader::SkipRestOfLine() {
+  for (int c = Get(); c != kEnd; c = Get()) {
+    if (c == '\n') {
+      ++nextLine_;
+      return;
+    }
+    if (c == '\r') {
+      if (Peek() == '\n') Get();
+      ++nextLine_;
+      return;
+    }
+  }
+}
+
+bool CsvReader::Next() {
+  if (!started_) {
+    started_ = true;
+    // A UTF-8 byte-order mark before the header; other bytes stay data.
+    if (Peek() != kEnd && end_ - pos_ >= 3 && std::string_view(&buffer_[pos_], 3) == kMark) {
+      pos_ += 3;
+    }
+  }
+  for (;;) {
+    if (Peek() == kEnd) return false;
+    error_.clear();
+    count_ = 0;
+    bytes_ = 0;
+    line_ = nextLine_;
+    bool quotedAny = false;
+    std::string* cell = &NewCell();
+    enum { kStart, kPlain, kQuoted, kAfterQuote } state = kStart;
+    for (;;) {
+      int c = Get();
+      if (c != kEnd && ++bytes_ > maxRecordBytes_) {
+        Fail("the row is longer than " + std::to_string(maxRecordBytes_) + " bytes");
+        if (c != '\n')
+          SkipRestOfLine();
+        else
+          ++nextLine_;
+        break;
+      }
+      if (state == kQuoted) {
+        if (c == kEnd) {
+          Fail("a quoted cell is not closed before the end of the input");
+          break;
+        }
+        if (c == '"') {
+          if (Peek() == '"') {
+            Get();
+            cell->push_back('"');
+          } else {
+            state = kAfterQuote;
+          }
+          continue;
+        }
+        if (c == '\n') ++nextLine_;
+        cell->push_back(static_cast<char>(c));
+        continue;
+      }
+      if (c == kEnd) break;
+      if (c == '\n' || c == '\r') {
+        if (c == '\r' && Peek() == '\n') Get();
+        ++nextLine_;
+        break;
+      }
+      if (c == ',') {
+        cell = &NewCell();
+        state = kStart;
+        continue;
+      }
+      if (state == kAfterQuote) {
+        Fail("text after the closing quote of a cell");
+        SkipRestOfLine();
+        break;
+      }
+      if (c == '"') {
+        if (state == kStart) {
+          state = kQuoted;
+          quotedAny = true;
+          continue;
+        }
+        Fail("a quote inside an unquoted cell");
+        SkipRestOfLine();
+        break;
+      }
+      state = kPlain;
+      cell->push_back(static_cast<char>(c));
+    }
+    // An empty line, or one of blanks only, holds no record.
+    if (error_.empty() && count_ == 1 && !quotedAny &&
+        cells_[0].find_first_not_of(" \t") == std::string::npos) {
+      continue;
+    }
+    return true;
+  }
+}
+
+}  // namespace sizecli
