@@ -49,7 +49,7 @@ TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
   centerOnDesktop = true;
   color = platform::clBtnFace;
   font = FontOf(LayoutFont::Window);
-  icon = ":/brevanto/icon.png";
+  icon = ":/brevanto/icon.bmp";
 
   BuildLayout();
 

@@ -142,7 +142,7 @@ TEST_F(LayoutTest, WindowIsFixedCentredAndNamed) {
   EXPECT_TRUE(frm.centerOnDesktop);
   EXPECT_EQ(frm.color, platform::clBtnFace);
   EXPECT_EQ(frm.font, (platform::Font{"Tahoma", 13, platform::clWindowText, false, false}));
-  EXPECT_EQ(frm.icon, ":/brevanto/icon.png");
+  EXPECT_EQ(frm.icon, ":/brevanto/icon.bmp");
   EXPECT_EQ(frm.bvlTop.align, platform::Align::Top);
   EXPECT_EQ(frm.bvlTop.shape, platform::BevelShape::BottomLine);
   EXPECT_EQ(frm.bvlTop.style, platform::BevelCut::Raised);
@@ -153,7 +153,7 @@ TEST_F(LayoutTest, WindowIsFixedCentredAndNamed) {
                                    &frm.pnlCv, &frm.pnlInlet, &frm.pnlPd}) {
     EXPECT_EQ(p->bevelOuter, platform::BevelCut::Lowered) << p->Name();
   }
-  EXPECT_EQ(frm.Image1.resource, ":/brevanto/logo.png");
+  EXPECT_EQ(frm.Image1.resource, ":/brevanto/logo.bmp");
   EXPECT_TRUE(frm.Image1.stretch);
 }
 

@@ -72,7 +72,10 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   client_->setAutoFillBackground(true);
   layout->addWidget(client_);
 
-  for (Component* child : form.Children()) Build(*child, client_);
+  {
+    const ScopedApplicationFont font(ToQFont(form.font));  // see ScopedApplicationFont
+    for (Component* child : form.Children()) Build(*child, client_);
+  }
   std::vector<QWidget*> chain;
   SetTabOrder(form, chain);
   for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
