@@ -15,7 +15,7 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test install deb bench sanitize fuzz format clean
+.PHONY: all deps build run test install deb bench sanitize fuzz format format-check clean
 
 all: build
 
@@ -67,6 +67,12 @@ fuzz:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails when a tracked file differs from what `make format` would write.
+format-check:
+	@command -v clang-format >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive \
+	  apt-get -o DPkg::Lock::Timeout=300 install -y -q clang-format
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(BUILD) $(BUILD_RELEASE) build-asan build-clang

@@ -87,9 +87,17 @@ inline long double Ulp(double a) {
   return static_cast<long double>(up) - a;
 }
 
-// NumberToText writes x with 15 significant digits; reading that text again gives x back to
-// within half a unit of the 15th digit. The digits are first taken to 18 places and then cut at
-// the 15th, so the written value may lie a further half unit of the 18th digit away, and reading
+// Whether a number text (with a point) lies beyond the double range: strtod in the "C" locale,
+// which rounds to the nearest double, overflows on it.
+inline bool BeyondDoubleRange(const std::string& text) {
+  return std::isinf(std::strtod(text.c_str(), nullptr));
+}
+
+// NumberToText writes x with 15 significant digits. Inside the double range, reading that text
+// again gives x back to within half a unit of the 15th digit; the text of a value within half a
+// unit of the 15th digit below the largest double (1.79769313486232E308) lies beyond the range
+// and fails to read like any other such text. The digits are first taken to 18 places and then cut
+// at the 15th, so the written value may lie a further half unit of the 18th digit away, and reading
 // it picks the nearest double, half an ulp more. Writing the value read gives the same text.
 inline void CheckNumberToTextReadsBack(double x) {
   if (!std::isfinite(x)) return;
@@ -100,7 +108,13 @@ inline void CheckNumberToTextReadsBack(double x) {
     Fail("NumberToText never fails", Exact(x));
   }
   double back = 0;
-  Check(TryTextToNumber(text, back), "the text NumberToText writes reads again",
+  const bool read = TryTextToNumber(text, back);
+  if (BeyondDoubleRange(text)) {
+    Check(!read, "a text NumberToText writes beyond the double range does not read",
+          Quoted(text) + " written for " + Exact(x));
+    return;
+  }
+  Check(read, "the text NumberToText writes inside the double range reads again",
         Quoted(text) + " written for " + Exact(x));
   if (x == 0) {
     Check(text == "0" && back == 0, "zero is written as 0", Quoted(text));

@@ -7,7 +7,9 @@
 // - what it writes has the fixed layout ("-", integer digits without leading zeros, the point,
 //   two decimals; no "-" on zero) or, from 10^18 on, the scientific one;
 // - what it writes converts again, lies within half a cent of the text's value, and formats to
-//   itself (formatting is idempotent).
+//   itself (formatting is idempotent), inside the double range; only a text next to the largest
+//   double can be written beyond it, by its 18-digit rounding.
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,7 +43,14 @@ void CheckFormatted(const std::string& text, const std::string& formatted, doubl
                 detail);
   }
   double back = 0;
-  fuzz::Check(fuzz::TryTextToNumber(formatted, back), "a formatted text converts again", detail);
+  const bool converts = fuzz::TryTextToNumber(formatted, back);
+  if (fuzz::BeyondDoubleRange(formatted)) {
+    // 18 digits of a text just below halfway past the largest double can round up past it.
+    fuzz::Check(!converts && std::fabs(value) == DBL_MAX,
+                "only a text next to the largest double formats beyond the range", detail);
+    return;
+  }
+  fuzz::Check(converts, "a formatted text converts again", detail);
   if (back == 0) {
     fuzz::Check(formatted[0] != '-', "zero is written without a sign", detail);
   }

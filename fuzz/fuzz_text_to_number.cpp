@@ -7,9 +7,10 @@
 //   point, at least one of the two, an optional exponent whose digits are read while the
 //   exponent is below 500, blanks), apart from values beyond the double range;
 // - the value read is the double nearest to the decimal written (strtod as the reference);
-// - every text NumberToText writes reads again within half a unit of its 15th digit.
+// - every text NumberToText writes inside the double range reads again within half a unit of
+//   its 15th digit;
+// - every text beyond the double range fails, however close to the largest double.
 #include <cerrno>
-#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,17 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Reference ref = Read(text);
   if (converted) {
     fuzz::Check(ref.accepted, "TextToNumber accepts only the number grammar", fuzz::Quoted(text));
-    if (ref.beyondRange) {
-      // Just above the largest double, where the 15-digit text of the largest double lies, the
-      // text reads as the largest double; nothing further out is accepted.
-      fuzz::Check(std::fabs(value) == DBL_MAX,
-                  "a text beyond the double range reads as the largest double or fails",
-                  fuzz::Quoted(text) + " read as " + fuzz::Exact(value));
-    } else {
-      fuzz::Check(value == ref.value, "TextToNumber gives the double nearest to the text",
-                  fuzz::Quoted(text) + " read as " + fuzz::Exact(value) + ", nearest is " +
-                      fuzz::Exact(ref.value));
-    }
+    fuzz::Check(!ref.beyondRange, "a text beyond the double range does not convert",
+                fuzz::Quoted(text) + " read as " + fuzz::Exact(value));
+    fuzz::Check(value == ref.value, "TextToNumber gives the double nearest to the text",
+                fuzz::Quoted(text) + " read as " + fuzz::Exact(value) + ", nearest is " +
+                    fuzz::Exact(ref.value));
     fuzz::CheckNumberToTextReadsBack(value);
   } else {
     fuzz::Check(!ref.accepted || ref.beyondRange,

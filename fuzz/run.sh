@@ -15,13 +15,7 @@ FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 CXX="${FUZZ_CXX:-clang++}"
 
 TARGETS=(fuzz_text_to_number fuzz_format_decimals_text fuzz_delimited_field fuzz_csv_reader)
-NUMBER_SOURCES=(src/engine/UnitMath.cpp src/engine/commonUnit.cpp
-                src/platform/model/EntryField.cpp src/platform/model/Component.cpp)
-FIELD_SOURCES=(src/util/IsrStr30.cpp)
-CSV_SOURCES=(src/sizecli/Csv.cpp)
-
-COMMON_FLAGS=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fno-sanitize-recover=all
-              -I"$ROOT/src")
+SANITIZE=(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 # --- the compiler and the fuzzer runtime ------------------------------------------------------
 fuzzer_toolchain_works() {
@@ -47,30 +41,15 @@ if ! fuzzer_toolchain_works; then
   fi
 fi
 
-# --- build ------------------------------------------------------------------------------------
+# --- build: the targets of fuzz/CMakeLists.txt, the layer libraries built for the fuzzer ------
 echo "== Building the fuzz targets in $OUT"
-mkdir -p "$OUT/obj"
-compile_source() {  # source, then the array to add its object file to
-  local -n list=$2
-  local obj="$OUT/obj/$(basename "${1%.cpp}").o"
-  "$CXX" "${COMMON_FLAGS[@]}" -Wall -Wextra -fsanitize=fuzzer-no-link,address,undefined \
-    -c "$ROOT/$1" -o "$obj"
-  list+=("$obj")
-}
-NUMBER_OBJECTS=()
-FIELD_OBJECTS=()
-CSV_OBJECTS=()
-for src in "${NUMBER_SOURCES[@]}"; do compile_source "$src" NUMBER_OBJECTS; done
-for src in "${FIELD_SOURCES[@]}"; do compile_source "$src" FIELD_OBJECTS; done
-for src in "${CSV_SOURCES[@]}"; do compile_source "$src" CSV_OBJECTS; done
-
-for target in "${TARGETS[@]}"; do
-  objects=("${NUMBER_OBJECTS[@]}")
-  [ "$target" != fuzz_delimited_field ] || objects=("${FIELD_OBJECTS[@]}")
-  [ "$target" != fuzz_csv_reader ] || objects=("${CSV_OBJECTS[@]}")
-  "$CXX" "${COMMON_FLAGS[@]}" -Wall -Wextra -Werror -fsanitize=fuzzer,address,undefined \
-    "$ROOT/fuzz/$target.cpp" "${objects[@]}" -o "$OUT/$target"
-done
+cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$CXX" \
+  -DBREVANTO_FUZZ=ON -DBREVANTO_WITH_QT=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link ${SANITIZE[*]}" \
+  -DCMAKE_EXE_LINKER_FLAGS="${SANITIZE[*]}" >"$OUT/configure.log" ||
+  { cat "$OUT/configure.log"; exit 1; }
+cmake --build "$OUT" -j "${JOBS:-$(nproc)}" --target "${TARGETS[@]}"
+for target in "${TARGETS[@]}"; do ln -sf "fuzz/$target" "$OUT/$target"; done
 
 # --- seed corpora and a dictionary ------------------------------------------------------------
 write_seeds() {  # folder, then one seed per argument (printf escapes allowed)

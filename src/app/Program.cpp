@@ -28,18 +28,12 @@ char LocaleDecimalKey() {
 }
 
 Program::Program(const Services& services) : services_(services) {
-  frmCorvane_ = std::make_unique<window::TfrmCorvane>(services_.dialogs, services_.application);
+  frmCorvane_ = std::make_unique<window::TfrmCorvane>(services_.dialogs, services_.application,
+                                                      services_.shell);
   window::TfrmCorvane& frm = *frmCorvane_;
   frm.SetDecimalKey(LocaleDecimalKey());
   frm.mnuUseCalcHlpHook = [this] { ShowViewer(*frmHelp_, helpWindow_); };
   frm.mnuGlossaryHook = [this] { ShowViewer(*frmGloss_, glossWindow_); };
-  frm.mnuEmailLinkHook = [this] { window::mnuEmailLinkClick(services_.shell); };
-  frm.lblWeblinkHook = [this] {
-    window::lblWeblinkClick(services_.shell, frmCorvane_->lblWeblink);
-  };
-  frm.lblEmailLinkHook = [this] {
-    window::lblEmailLinkClick(services_.shell, frmCorvane_->lblEmailLink);
-  };
   // Closing the main window ends the program exactly as Exit does.
   frm.OnCloseRequest = [this](platform::Component&) { services_.application.Terminate(); };
 

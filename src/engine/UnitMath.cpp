@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "engine/CheckedMath.h"
 #include "engine/commonUnit.h"
 #include "platform/model/AppError.h"
 
@@ -43,10 +43,6 @@ bool IsDigit(char c) {
 
 [[noreturn]] void ThrowNotValid(const std::string& text) {
   throw platform::AppError("'" + text + "' is not a valid floating point value");
-}
-
-[[noreturn]] void ThrowOverflow() {
-  throw platform::AppError("Floating point overflow");
 }
 
 void StripTrailingZeros(Decimal& d) {
@@ -122,8 +118,9 @@ Decimal FromDouble(double value) {
 }
 
 // Reads a text by the number grammar: blanks, a sign, digits with an optional decimal
-// separator (at least one of them), an optional exponent, blanks.
-Decimal ParseDecimal(const std::string& text) {
+// separator (at least one of them), an optional exponent, blanks; nothing when the text does not
+// follow it.
+std::optional<Decimal> ParseDecimal(const std::string& text) {
   const char sep = DecimalSeparator();
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -145,7 +142,7 @@ Decimal ParseDecimal(const std::string& text) {
     while (i < n && IsDigit(text[i])) ++i;
     fracPart = std::string_view(text.data() + fracStart, i - fracStart);
   }
-  if (i == mantissaStart) ThrowNotValid(text);  // no digits and no separator
+  if (i == mantissaStart) return std::nullopt;  // no digits and no separator
 
   std::int64_t exp10 = 0;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -164,7 +161,7 @@ Decimal ParseDecimal(const std::string& text) {
     if (negativeExponent) exp10 = -exp10;
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) ThrowNotValid(text);
+  if (i != n) return std::nullopt;
 
   d.digits.reserve(intPart.size() + fracPart.size());
   d.digits.append(intPart);
@@ -181,15 +178,11 @@ Decimal ParseDecimal(const std::string& text) {
   return d;
 }
 
-// The 15-digit general-form text of the largest double, 1.79769313486232E308, lies just above it.
-// Decimals up to that one read as the largest double, so that every text NumberToText writes
-// reads again.
-bool AtMostLargestDoubleText(const Decimal& d) {
-  return d.exponent == 309 && d.digits <= "179769313486232";
-}
-
-// The double nearest to the decimal, or nothing when it lies beyond the double range. A value
-// too small for a double becomes zero.
+// The double nearest to the decimal, or nothing when it lies beyond the double range: when
+// rounding to the nearest double would overflow, from halfway between the largest double and
+// the next power of two up (about 1.7976931348623158E308). So the general-form text of the
+// largest double, 1.79769313486232E308, is beyond the range too. A value too small for a double
+// becomes zero.
 std::optional<double> ToDouble(const Decimal& d) {
   const double zero = d.negative ? -0.0 : 0.0;
   if (d.IsZero()) return zero;
@@ -204,13 +197,8 @@ std::optional<double> ToDouble(const Decimal& d) {
   double value = 0;
   const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
   if (res.ec == std::errc::result_out_of_range) {
-    if (d.exponent <= 0) {
-      value = 0;
-    } else if (AtMostLargestDoubleText(d)) {
-      value = std::numeric_limits<double>::max();
-    } else {
-      return std::nullopt;
-    }
+    if (d.exponent > 0) return std::nullopt;
+    value = 0;
   }
   return d.negative ? -value : value;
 }
@@ -263,16 +251,16 @@ std::string FixedForm(Decimal d) {
 }
 
 double CheckedResult(double argument, double result) {
-  if (std::isnan(argument) || std::isnan(result)) {
-    throw platform::AppError("Invalid floating point operation");
-  }
-  if (std::isinf(argument) || std::isinf(result)) ThrowOverflow();
+  if (std::isnan(argument) || std::isnan(result)) throw platform::AppError(kInvalidOperation);
+  if (std::isinf(argument) || std::isinf(result)) throw platform::AppError(kOverflow);
   return result;
 }
 
-// P1: the inlet gauge text as absolute psi. Throws when the text does not convert.
-double AbsoluteInletPsi(const std::string& inletPsiText) {
-  return TextToNumber(inletPsiText) + AtmospherePsi;
+// P1: the inlet gauge text as absolute psi, or nothing when the text does not convert.
+std::optional<double> AbsoluteInletPsi(const std::string& inletPsiText) {
+  const std::optional<double> gauge = TryTextToNumber(inletPsiText);
+  if (!gauge) return std::nullopt;
+  return *gauge + AtmospherePsi;
 }
 
 // 0 stands for "no value": a failed or non-finite result is never shown as a number.
@@ -310,43 +298,36 @@ double KpaToPsi(double kpa) {
 
 double DropPercentOfInlet(const std::string& inletPsiText, double dropPsi) {
   if (inletPsiText.empty()) return 0;
-  try {
-    const double p1 = AbsoluteInletPsi(inletPsiText);
-    if (p1 == 0) return 0;  // a gauge of -14.696: no absolute pressure to divide by
-    return FiniteOrZero((dropPsi * 100) / p1);
-  } catch (const platform::AppError&) {
-    return 0;
-  }
+  const std::optional<double> p1 = AbsoluteInletPsi(inletPsiText);
+  if (!p1 || *p1 == 0) return 0;  // a gauge of -14.696: no absolute pressure to divide by
+  return FiniteOrZero((dropPsi * 100) / *p1);
 }
 
 double DropPercentOfInletText(const std::string& inletPsiText, const std::string& dropPsiText) {
   if (inletPsiText.empty() || dropPsiText.empty()) return 0;
-  try {
-    const double drop = TextToNumber(dropPsiText);
-    return DropPercentOfInlet(inletPsiText, drop);
-  } catch (const platform::AppError&) {
-    return 0;
-  }
+  const std::optional<double> drop = TryTextToNumber(dropPsiText);
+  return drop ? DropPercentOfInlet(inletPsiText, *drop) : 0;
 }
 
 double DropFromPercent(const std::string& inletPsiText, const std::string& percentText) {
   if (inletPsiText.empty() || percentText.empty()) return 0;
-  try {
-    const double p1 = AbsoluteInletPsi(inletPsiText);
-    const double percent = TextToNumber(percentText);
-    return FiniteOrZero((percent / 100) * p1);
-  } catch (const platform::AppError&) {
-    return 0;
-  }
+  const std::optional<double> p1 = AbsoluteInletPsi(inletPsiText);
+  if (!p1) return 0;
+  const std::optional<double> percent = TryTextToNumber(percentText);
+  return percent ? FiniteOrZero((*percent / 100) * *p1) : 0;
 }
 
 std::string FormatDecimalsText(const std::string& text) {
   if (text.empty()) return "";
-  Decimal d = ParseDecimal(text);
+  std::optional<Decimal> d = ParseDecimal(text);
   // Read as TextToNumber reads: a value beyond the double range fails the same way.
-  if (!ToDouble(d)) ThrowNotValid(text);
-  RoundHalfEven(d, kWorkingDigits);
-  return FixedForm(std::move(d));
+  if (!d || !ToDouble(*d)) ThrowNotValid(text);
+  RoundHalfEven(*d, kWorkingDigits);
+  return FixedForm(std::move(*d));
+}
+
+std::string FormatRounded(double value) {
+  return FormatDecimalsText(NumberToText(value));
 }
 
 std::string FormatDecimals(double value) {
@@ -354,13 +335,17 @@ std::string FormatDecimals(double value) {
   return FixedForm(FromDouble(value));
 }
 
-double TextToNumber(const std::string& text) {
-  const Decimal d = ParseDecimal(text);
+std::optional<double> TryTextToNumber(const std::string& text) {
   // A text beyond the double range (only an edited setting can hold one) is not a number this
   // program can hold, so it fails like any other text that does not convert: callers already
   // catch that failure and show their "invalid number" message. A text below the smallest
   // double reads as 0.
-  const auto value = ToDouble(d);
+  const std::optional<Decimal> d = ParseDecimal(text);
+  return d ? ToDouble(*d) : std::nullopt;
+}
+
+double TextToNumber(const std::string& text) {
+  const std::optional<double> value = TryTextToNumber(text);
   if (!value) ThrowNotValid(text);
   return *value;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Unit arithmetic and the reading and writing of numbers.
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -23,10 +24,17 @@ double DropFromPercent(const std::string& inletPsiText, const std::string& perce
 // Fixed form with State.Decimals decimals of the decimal value the text denotes; '' gives ''.
 // Throws platform::AppError("'<text>' is not a valid floating point value").
 std::string FormatDecimalsText(const std::string& text);
+// How computed values are written: NumberToText's 15 significant digits, then
+// FormatDecimalsText's Decimals places (so 1.005 shows as 1.01). Fails as FormatDecimalsText
+// does, on a non-finite value or one within half a unit of the 15th digit of the largest double.
+std::string FormatRounded(double value);
 // Fixed form with State.Decimals decimals of the exact value of the double.
 std::string FormatDecimals(double value);
 // Throws platform::AppError("'<text>' is not a valid floating point value").
 double TextToNumber(const std::string& text);
+// The value TextToNumber gives, or nothing where it fails: for callers that expect texts that do
+// not convert and take a neutral value for them.
+std::optional<double> TryTextToNumber(const std::string& text);
 // General form, at most 15 significant digits.
 std::string NumberToText(double value);
 

@@ -37,6 +37,23 @@ struct CalculatorState {
 // The one record of the program, reached directly.
 extern CalculatorState State;
 
+// Holds a flag of State at `during` while the scope lasts and sets it to the opposite when the
+// scope ends, however it ends: the flags that hold "for the duration of" a procedure.
+//
+//   ScopedFlag calculating(State.Calculating, true);
+//   ScopedFlag busy(State.FlowFrameIdle, false);
+class ScopedFlag {
+ public:
+  ScopedFlag(bool& flag, bool during) : flag_(flag), after_(!during) { flag_ = during; }
+  ~ScopedFlag() { flag_ = after_; }
+  ScopedFlag(const ScopedFlag&) = delete;
+  ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+ private:
+  bool& flag_;
+  const bool after_;
+};
+
 // Back to the state at program load (for tests and for a fresh window).
 void ResetState();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/Vutils.h"
+#include "window/Corvane.h"
 
 namespace window {
 
@@ -60,16 +61,18 @@ void BuildAboutAndContactMenus(platform::MenuItem& menuBar, platform::MenuItem& 
   }
 }
 
-void mnuEmailLinkClick(platform::ShellService& shell) {
-  util::OpenMailAddress(shell, ContactSettings::AuthorEmailAddress);
+// The links hand their text to the shell; a refused request is ignored.
+void TfrmCorvane::mnuEmailLinkClick(platform::Component&) {
+  util::OpenMailAddress(shell_, ContactSettings::AuthorEmailAddress);
 }
 
-void lblWeblinkClick(platform::ShellService& shell, const platform::Label& lblWeblink) {
-  util::OpenWebAddress(shell, lblWeblink.Caption());
+// The links of the maker's box open whatever their captions say at the moment of the click.
+void TfrmCorvane::lblWeblinkClick(platform::Component&) {
+  util::OpenWebAddress(shell_, lblWeblink.Caption());
 }
 
-void lblEmailLinkClick(platform::ShellService& shell, const platform::Label& lblEmailLink) {
-  util::OpenMailAddress(shell, lblEmailLink.Caption());
+void TfrmCorvane::lblEmailLinkClick(platform::Component&) {
+  util::OpenMailAddress(shell_, lblEmailLink.Caption());
 }
 
 }  // namespace window

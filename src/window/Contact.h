@@ -1,5 +1,6 @@
 #pragma once
-// The About and Contact menus, the built-in contact details, and the three link handlers.
+// The About and Contact menus and the built-in contact details. The three link handlers are
+// members of the window (TfrmCorvane), defined in Contact.cpp.
 #include <string>
 
 #include "platform/model/Controls.h"
@@ -30,11 +31,5 @@ std::string ContactCaption(int index);
 // Sets the About menu's eighteen captions, then creates the Contact menu with its five lines
 // and inserts it into the menu bar at position 1, between About and Help.
 void BuildAboutAndContactMenus(platform::MenuItem& menuBar, platform::MenuItem& mnuAbout);
-
-// The last About line: mails the author. The shell's answer is ignored.
-void mnuEmailLinkClick(platform::ShellService& shell);
-// The links of the maker's box open whatever their captions say at the moment of the click.
-void lblWeblinkClick(platform::ShellService& shell, const platform::Label& lblWeblink);
-void lblEmailLinkClick(platform::ShellService& shell, const platform::Label& lblEmailLink);
 
 }  // namespace window

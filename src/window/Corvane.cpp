@@ -29,7 +29,7 @@ void Run(const std::function<void()>& hook) {
 }  // namespace
 
 TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
-                         platform::ApplicationService& application)
+                         platform::ApplicationService& application, platform::ShellService& shell)
     : platform::Form("frmCorvane"),
       mnuMain(CreateMenu("mnuMain")),
       mnuAbout(AddItem(mnuMain, "mnuAbout", "About")),
@@ -38,7 +38,8 @@ TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
       mnuUseCalcHlp(AddItem(mnuHelp, "mnuUseCalcHlp", "Using the calculator")),
       mnuGlossary(AddItem(mnuHelp, "mnuGlossary", "Glossary of terms")),
       dialogs_(dialogs),
-      application_(application) {
+      application_(application),
+      shell_(shell) {
   // The caption is replaced while the window is created.
   SetCaption("Brevanto");
   clientWidth = 448;
@@ -48,7 +49,7 @@ TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
   centerOnDesktop = true;
   color = platform::clBtnFace;
   font = FontOf(LayoutFont::Window);
-  icon = ":/brevanto/icon.png";
+  icon = ":/brevanto/icon.bmp";
 
   BuildLayout();
 
@@ -145,10 +146,7 @@ void TfrmCorvane::btnCalcClick(platform::Component&) {
 void TfrmCorvane::btnClearClick(platform::Component&) {
   // The refills below still convert within their frames, but empty no result and change no
   // colour while Calculating is set.
-  struct CalculatingFlag {
-    CalculatingFlag() { State.Calculating = true; }
-    ~CalculatingFlag() { State.Calculating = false; }
-  } calculating;
+  engine::ScopedFlag calculating(State.Calculating, true);
   engine::ClearFlowFields(*this);
   engine::ClearDropFields(*this);
   engine::ClearCvField(*this);
@@ -166,15 +164,6 @@ void TfrmCorvane::mnuUseCalcHlpClick(platform::Component&) {
 }
 void TfrmCorvane::mnuGlossaryClick(platform::Component&) {
   Run(mnuGlossaryHook);
-}
-void TfrmCorvane::mnuEmailLinkClick(platform::Component&) {
-  Run(mnuEmailLinkHook);
-}
-void TfrmCorvane::lblWeblinkClick(platform::Component&) {
-  Run(lblWeblinkHook);
-}
-void TfrmCorvane::lblEmailLinkClick(platform::Component&) {
-  Run(lblEmailLinkHook);
 }
 
 }  // namespace window

@@ -13,6 +13,7 @@
 //
 // The window is its own set of calculator fields (engine::CalcFields), so the sizing engine
 // works on it directly: engine::Calculate(frm, dialogs).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ namespace window {
 
 class TfrmCorvane : public platform::Form, public engine::CalcFields {
  public:
-  TfrmCorvane(platform::DialogService& dialogs, platform::ApplicationService& application);
+  TfrmCorvane(platform::DialogService& dialogs, platform::ApplicationService& application,
+              platform::ShellService& shell);
   ~TfrmCorvane() override;
 
   platform::DialogService& Dialogs() const { return dialogs_; }
@@ -99,13 +101,10 @@ class TfrmCorvane : public platform::Form, public engine::CalcFields {
   platform::MenuItem& mnuUseCalcHlp;
   platform::MenuItem& mnuGlossary;
 
-  // What the menu items and the links of the maker's box do comes from the application, which
-  // owns the viewers and the shell.
+  // The viewers belong to the application; these are the window's only requests to it. The
+  // mail and web links go to the shell directly (Contact.cpp).
   std::function<void()> mnuUseCalcHlpHook;
   std::function<void()> mnuGlossaryHook;
-  std::function<void()> mnuEmailLinkHook;
-  std::function<void()> lblWeblinkHook;
-  std::function<void()> lblEmailLinkHook;
 
   // --- Calculation modes and buttons ---
   // Tests rbFlow, then rbPd, and falls back to CV (checking rbCV); empties the new result
@@ -168,10 +167,13 @@ class TfrmCorvane : public platform::Form, public engine::CalcFields {
   void ApplyStyle(std::initializer_list<platform::EntryField*> fields, bool result);
   // The procedure shared by the eleven converting handlers.
   void ConvertFrame(const Conversion& c);
+  // The four flow handlers: `typed` is the box's place in the flow frame (SCFM, m3/min, LPM, LPS).
+  void ConvertFlow(std::size_t typed);
 
   platform::DialogService& dialogs_;
   platform::ApplicationService& application_;
   char decimalKey_ = '.';
+  platform::ShellService& shell_;
 };
 
 }  // namespace window

@@ -49,7 +49,7 @@ const std::array kLayout = {
                 .at = {304, 41, 124, 16}, .text = ContactSettings::MakerWebAddress, .font = LF::Link,
                 .handler = &F::lblWeblinkClick},
     LayoutEntry{.component = Of<&F::Image1>, .container = Of<&F::pnlMain>, .at = {198, 30, 60, 60},
-                .text = ":/brevanto/logo.png"},
+                .text = ":/brevanto/logo.bmp"},
     LayoutEntry{.component = Of<&F::lblMorInfo>, .container = Of<&F::pnlMain>,
                 .at = {286, 62, 143, 16}, .text = "To Learn more about us:"},
     LayoutEntry{.component = Of<&F::lblContactUs>, .container = Of<&F::pnlMain>,

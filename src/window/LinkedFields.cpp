@@ -3,7 +3,6 @@
 // the value in the other units of their frame. Nested handlers are stopped only by the flags
 // of engine::State: a frame's idle flag (cleared while its frame converts), ClearingResults
 // (while the result frame is emptied) and Calculating (no invalidation, no colours).
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -43,7 +42,7 @@ double Value(const std::string& text) {
 
 // Form A: rounded to 15 significant digits first, then to Decimals places.
 std::string FormA(double value) {
-  return engine::FormatDecimalsText(engine::NumberToText(Checked(value)));
+  return engine::FormatRounded(Checked(value));
 }
 // Form B: the double itself to Decimals places.
 std::string FormB(double value) {
@@ -58,28 +57,20 @@ std::string Percentage(double p) {
 // allocation because a handler description is built for every change event.
 class FieldList {
  public:
-  FieldList(std::initializer_list<EntryField*> fields) : size_(fields.size()) {
-    if (size_ > fields_.size()) throw std::logic_error("a frame has at most three sibling boxes");
-    std::copy(fields.begin(), fields.end(), fields_.begin());
+  FieldList() = default;
+  FieldList(std::initializer_list<EntryField*> fields) {
+    for (EntryField* f : fields) Add(f);
+  }
+  void Add(EntryField* field) {
+    if (size_ == fields_.size()) throw std::logic_error("a frame has at most three sibling boxes");
+    fields_[size_++] = field;
   }
   EntryField* const* begin() const { return fields_.data(); }
   EntryField* const* end() const { return fields_.data() + size_; }
 
  private:
   std::array<EntryField*, 3> fields_{};
-  size_t size_;
-};
-
-// Holds a frame busy for the handler's duration, however it ends.
-class FrameBusy {
- public:
-  explicit FrameBusy(bool& idle) : idle_(idle) { idle_ = false; }
-  ~FrameBusy() { idle_ = true; }
-  FrameBusy(const FrameBusy&) = delete;
-  FrameBusy& operator=(const FrameBusy&) = delete;
-
- private:
-  bool& idle_;
+  size_t size_ = 0;
 };
 
 }  // namespace
@@ -87,22 +78,18 @@ class FrameBusy {
 struct TfrmCorvane::Conversion {
   bool engine::CalculatorState::*idle;
   EntryField& own;
-  FieldList emptyWhenEmpty;
+  FieldList siblings;  // emptied when the own box is emptied or its text does not convert
   // Converts the handler's own text and writes the siblings; throws AppError on failure.
   std::function<void(const std::string& text)> write;
   FieldList converted;  // turn green afterwards
   const char* message;
-  FieldList emptyOnError;
   bool temperature = false;     // a lone "-" counts as empty
   bool needsInletIdle = false;  // the percentage follows the inlet pressure, never leads it
 };
 
 void TfrmCorvane::InvalidateResult() {
   if (State.Calculating) return;
-  struct ClearingFlag {
-    ClearingFlag() { State.ClearingResults = true; }
-    ~ClearingFlag() { State.ClearingResults = false; }
-  } clearing;
+  engine::ScopedFlag clearing(State.ClearingResults, true);
   // The radio buttons, not CalcType, tell which frame holds the result.
   if (rbFlow.Checked()) {
     engine::ClearFlowFields(*this);
@@ -126,19 +113,19 @@ void TfrmCorvane::ConvertFrame(const Conversion& c) {
   if (State.ClearingResults || !(State.*c.idle)) return;
   if (c.needsInletIdle && !State.InletFrameIdle) return;
   InvalidateResult();
-  FrameBusy busy(State.*c.idle);
+  engine::ScopedFlag busy(State.*c.idle, false);  // the frame is busy for the handler's duration
   if (!State.Calculating) engine::SetEnteredColor(c.own);
 
   const std::string text = c.own.GetText();
   if (text.empty() || (c.temperature && text == "-")) {
-    for (EntryField* f : c.emptyWhenEmpty) f->Clear();
+    for (EntryField* f : c.siblings) f->Clear();
     return;
   }
   try {
     c.write(text);
   } catch (const platform::AppError&) {
     dialogs_.ShowMessageDialog(c.message, platform::DialogKind::Warning);
-    for (EntryField* f : c.emptyOnError) f->Clear();
+    for (EntryField* f : c.siblings) f->Clear();
     return;
   }
   if (!State.Calculating) {
@@ -151,28 +138,26 @@ void TfrmCorvane::ConvertFrame(const Conversion& c) {
 void TfrmCorvane::txtFChange(platform::Component&) {
   ConvertFrame({.idle = &engine::CalculatorState::TempFrameIdle,
                 .own = txtF,
-                .emptyWhenEmpty = {&txtC},
+                .siblings = {&txtC},
                 .write =
                     [this](const std::string& text) {
                       txtC.SetText(FormA(engine::FahrenheitToCelsius(Value(text))));
                     },
                 .converted = {&txtC},
                 .message = kTemperatureInvalid,
-                .emptyOnError = {&txtC},
                 .temperature = true});
 }
 
 void TfrmCorvane::txtCChange(platform::Component&) {
   ConvertFrame({.idle = &engine::CalculatorState::TempFrameIdle,
                 .own = txtC,
-                .emptyWhenEmpty = {&txtF},
+                .siblings = {&txtF},
                 .write =
                     [this](const std::string& text) {
                       txtF.SetText(FormA(engine::CelsiusToFahrenheit(Value(text))));
                     },
                 .converted = {&txtF},
                 .message = kTemperatureInvalid,
-                .emptyOnError = {&txtF},
                 .temperature = true});
 }
 
@@ -181,7 +166,7 @@ void TfrmCorvane::txtCChange(platform::Component&) {
 void TfrmCorvane::txtPsiChange(platform::Component&) {
   ConvertFrame({.idle = &engine::CalculatorState::InletFrameIdle,
                 .own = txtPsi,
-                .emptyWhenEmpty = {&txtKpa, &txtPercent},
+                .siblings = {&txtKpa, &txtPercent},
                 .write =
                     [this](const std::string& text) {
                       txtKpa.SetText(FormA(engine::PsiToKpa(Value(text))));
@@ -189,14 +174,13 @@ void TfrmCorvane::txtPsiChange(platform::Component&) {
                           engine::DropPercentOfInletText(txtPsi.GetText(), txtPdPsi.GetText())));
                     },
                 .converted = {&txtKpa},
-                .message = kInletInvalid,
-                .emptyOnError = {&txtKpa, &txtPercent}});
+                .message = kInletInvalid});
 }
 
 void TfrmCorvane::txtKpaChange(platform::Component&) {
   ConvertFrame({.idle = &engine::CalculatorState::InletFrameIdle,
                 .own = txtKpa,
-                .emptyWhenEmpty = {&txtPsi, &txtPercent},
+                .siblings = {&txtPsi, &txtPercent},
                 .write =
                     [this](const std::string& text) {
                       txtPsi.SetText(FormA(engine::KpaToPsi(Value(text))));
@@ -205,8 +189,7 @@ void TfrmCorvane::txtKpaChange(platform::Component&) {
                           engine::DropPercentOfInletText(txtPsi.GetText(), txtPdPsi.GetText())));
                     },
                 .converted = {&txtPsi},
-                .message = kInletInvalid,
-                .emptyOnError = {&txtPsi, &txtPercent}});
+                .message = kInletInvalid});
 }
 
 // --- pressure-drop frame ---
@@ -214,7 +197,7 @@ void TfrmCorvane::txtKpaChange(platform::Component&) {
 void TfrmCorvane::txtPdPsiChange(platform::Component&) {
   ConvertFrame({.idle = &engine::CalculatorState::DropFrameIdle,
                 .own = txtPdPsi,
-                .emptyWhenEmpty = {&txtPdKpa, &txtPercent},
+                .siblings = {&txtPdKpa, &txtPercent},
                 .write =
                     [this](const std::string& text) {
                       const double drop = Value(text);
@@ -223,14 +206,13 @@ void TfrmCorvane::txtPdPsiChange(platform::Component&) {
                           Percentage(engine::DropPercentOfInlet(txtPsi.GetText(), drop)));
                     },
                 .converted = {&txtPdKpa, &txtPercent},
-                .message = kDropInvalid,
-                .emptyOnError = {&txtPdKpa, &txtPercent}});
+                .message = kDropInvalid});
 }
 
 void TfrmCorvane::txtPdKpaChange(platform::Component&) {
   ConvertFrame({.idle = &engine::CalculatorState::DropFrameIdle,
                 .own = txtPdKpa,
-                .emptyWhenEmpty = {&txtPdPsi, &txtPercent},
+                .siblings = {&txtPdPsi, &txtPercent},
                 .write =
                     [this](const std::string& text) {
                       const double drop = Checked(engine::KpaToPsi(Value(text)));
@@ -240,15 +222,14 @@ void TfrmCorvane::txtPdKpaChange(platform::Component&) {
                           Percentage(engine::DropPercentOfInlet(txtPsi.GetText(), drop)));
                     },
                 .converted = {&txtPdPsi, &txtPercent},
-                .message = kDropInvalid,
-                .emptyOnError = {&txtPdPsi, &txtPercent}});
+                .message = kDropInvalid});
 }
 
 void TfrmCorvane::txtPercentChange(platform::Component&) {
   // An unusable percentage or inlet text gives a drop of 0, shown as two empty drop boxes.
   ConvertFrame({.idle = &engine::CalculatorState::DropFrameIdle,
                 .own = txtPercent,
-                .emptyWhenEmpty = {&txtPdPsi, &txtPdKpa},
+                .siblings = {&txtPdPsi, &txtPdKpa},
                 .write =
                     [this](const std::string& text) {
                       const double drop = Checked(engine::DropFromPercent(txtPsi.GetText(), text));
@@ -263,75 +244,57 @@ void TfrmCorvane::txtPercentChange(platform::Component&) {
                     },
                 .converted = {&txtPdPsi, &txtPdKpa},
                 .message = kDropInvalid,
-                .emptyOnError = {&txtPdPsi, &txtPdKpa},
                 .needsInletIdle = true});
 }
 
 // --- flow frame: every unit comes from the SCFM value held as a double ---
 
+// The flow frame's units in frame order, each with its way to and from SCFM.
+struct FlowUnit {
+  EntryField engine::CalcFields::*box;
+  double (*toScfm)(double);    // the own value as SCFM; fails when it leaves the double range
+  double (*fromScfm)(double);  // checked where it is written
+};
+const FlowUnit kFlowUnits[] = {
+    {&engine::CalcFields::txtScfm, [](double v) { return v; }, [](double s) { return s; }},
+    {&engine::CalcFields::txtM3min, [](double v) { return Checked(v / kM3PerScf); },
+     [](double s) { return s * kM3PerScf; }},
+    {&engine::CalcFields::txtLpm, [](double v) { return Checked(v / kLitresPerScf); },
+     [](double s) { return s * kLitresPerScf; }},
+    {&engine::CalcFields::txtLps,
+     [](double v) { return Checked(Checked(v * kSecondsPerMinute) / kLitresPerScf); },
+     [](double s) { return s * kLitresPerScf / kSecondsPerMinute; }},
+};
+
+void TfrmCorvane::ConvertFlow(std::size_t typed) {
+  const FlowUnit& own = kFlowUnits[typed];
+  FieldList others;  // the other three, in frame order
+  for (const FlowUnit& unit : kFlowUnits)
+    if (&unit != &own) others.Add(&(this->*unit.box));
+  ConvertFrame({.idle = &engine::CalculatorState::FlowFrameIdle,
+                .own = this->*own.box,
+                .siblings = others,
+                .write =
+                    [this, &own](const std::string& text) {
+                      const double scfm = own.toScfm(Value(text));
+                      for (const FlowUnit& unit : kFlowUnits)
+                        if (&unit != &own) (this->*unit.box).SetText(FormA(unit.fromScfm(scfm)));
+                    },
+                .converted = others,
+                .message = kFlowInvalid});
+}
+
 void TfrmCorvane::txtScfmChange(platform::Component&) {
-  ConvertFrame({.idle = &engine::CalculatorState::FlowFrameIdle,
-                .own = txtScfm,
-                .emptyWhenEmpty = {&txtM3min, &txtLpm, &txtLps},
-                .write =
-                    [this](const std::string& text) {
-                      const double scfm = Value(text);
-                      txtM3min.SetText(FormA(scfm * kM3PerScf));
-                      txtLpm.SetText(FormA(scfm * kLitresPerScf));
-                      txtLps.SetText(FormA(scfm * kLitresPerScf / kSecondsPerMinute));
-                    },
-                .converted = {&txtM3min, &txtLpm, &txtLps},
-                .message = kFlowInvalid,
-                .emptyOnError = {&txtM3min, &txtLpm, &txtLps}});
+  ConvertFlow(0);
 }
-
 void TfrmCorvane::txtM3minChange(platform::Component&) {
-  ConvertFrame({.idle = &engine::CalculatorState::FlowFrameIdle,
-                .own = txtM3min,
-                .emptyWhenEmpty = {&txtScfm, &txtLpm, &txtLps},
-                .write =
-                    [this](const std::string& text) {
-                      const double scfm = Checked(Value(text) / kM3PerScf);
-                      txtScfm.SetText(FormA(scfm));
-                      txtLpm.SetText(FormA(scfm * kLitresPerScf));
-                      txtLps.SetText(FormA(scfm * kLitresPerScf / kSecondsPerMinute));
-                    },
-                .converted = {&txtScfm, &txtLpm, &txtLps},
-                .message = kFlowInvalid,
-                .emptyOnError = {&txtScfm, &txtLpm, &txtLps}});
+  ConvertFlow(1);
 }
-
 void TfrmCorvane::txtLpmChange(platform::Component&) {
-  ConvertFrame({.idle = &engine::CalculatorState::FlowFrameIdle,
-                .own = txtLpm,
-                .emptyWhenEmpty = {&txtScfm, &txtM3min, &txtLps},
-                .write =
-                    [this](const std::string& text) {
-                      const double scfm = Checked(Value(text) / kLitresPerScf);
-                      txtScfm.SetText(FormA(scfm));
-                      txtM3min.SetText(FormA(scfm * kM3PerScf));
-                      txtLps.SetText(FormA(scfm * kLitresPerScf / kSecondsPerMinute));
-                    },
-                .converted = {&txtScfm, &txtM3min, &txtLps},
-                .message = kFlowInvalid,
-                .emptyOnError = {&txtScfm, &txtM3min, &txtLps}});
+  ConvertFlow(2);
 }
-
 void TfrmCorvane::txtLpsChange(platform::Component&) {
-  ConvertFrame({.idle = &engine::CalculatorState::FlowFrameIdle,
-                .own = txtLps,
-                .emptyWhenEmpty = {&txtScfm, &txtM3min, &txtLpm},
-                .write =
-                    [this](const std::string& text) {
-                      const double scfm =
-                          Checked(Checked(Value(text) * kSecondsPerMinute) / kLitresPerScf);
-                      txtScfm.SetText(FormA(scfm));
-                      txtM3min.SetText(FormA(scfm * kM3PerScf));
-                      txtLpm.SetText(FormA(scfm * kLitresPerScf));
-                    },
-                .converted = {&txtScfm, &txtM3min, &txtLpm},
-                .message = kFlowInvalid,
-                .emptyOnError = {&txtScfm, &txtM3min, &txtLpm}});
+  ConvertFlow(3);
 }
 
 // --- single-unit frames: only the stale result goes ---

@@ -6,21 +6,11 @@
 #include "window/Contact.h"
 
 namespace window {
-namespace {
-
-struct SilentUntilReturn {
-  SilentUntilReturn() { engine::State.Silent = true; }
-  ~SilentUntilReturn() { engine::State.Silent = false; }
-  SilentUntilReturn(const SilentUntilReturn&) = delete;
-  SilentUntilReturn& operator=(const SilentUntilReturn&) = delete;
-};
-
-}  // namespace
 
 void FormCreate(TfrmCorvane& frm, platform::LoginNameService& login,
                 const std::function<void()>& loadSettings) {
   engine::CalculatorState& s = engine::State;
-  SilentUntilReturn silent;
+  engine::ScopedFlag silent(s.Silent, true);  // until FormCreate returns
   frm.Application().SetTitle(kApplicationTitle);
   frm.SetCaption(kMainCaption);
   BuildAboutAndContactMenus(frm.mnuMain, frm.mnuAbout);

@@ -370,6 +370,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   {.scfm = "1e307", .pdPsi = "10.00", .percent = "8.72"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A temperature just above the largest double lies beyond the double range: it does not convert,
+// so the reading stops there with the warning instead of computing from the largest double.
+TEST_F(SizingTest, TemperatureJustAboveTheLargestDoubleIsAnInvalidNumber) {
+  Enter(CalcType::ctFlow,
+        {.cv = "1.00", .pdPsi = "10.00", .percent = "8.72", .f = "1.7976931348623159e308"});
+  const std::vector<std::string> before = Texts();
+
+  Calculate(f, dialogs);
+
+  EXPECT_EQ(dialogs.shown, (std::vector<Shown>{{kInvalidNumber, DialogKind::Warning}}));
+  EXPECT_EQ(Texts(), before);
+}
+
 // ---------------------------------------------------------------------------------------------
 // ReadInputs on its own.
 

@@ -505,16 +505,34 @@ TEST_F(UnitMath, NumberToTextReadsBackWithinFifteenDigits) {
   }
 }
 
-// 15 digits of the largest double round up to 1.79769313486232E308, which lies beyond it; that
-// text, the program's own, still reads as the largest double, and nothing above it does.
-TEST_F(UnitMath, TheLargestDoubleReadsBackFromItsFifteenDigitText) {
+// A text reads as the largest double only while the nearest double is the largest one, that is
+// below halfway to the next power of two (about 1.7976931348623158E308); from there up it is
+// beyond the double range and fails like any text that does not convert. That includes
+// 1.79769313486232E308, the 15-digit text NumberToText writes for the largest double.
+TEST_F(UnitMath, TextsBeyondTheLargestDoubleFailFromHalfwayToTheNextPowerOfTwo) {
+  for (const char* text :
+       {"1.7976931348623157e308", "1.7976931348623158e308",
+        // one below halfway
+        "17976931348623158079372897140530341507993413271003782693617377898044496829276475"
+        "09466490179775872070963302864166928879109465555478519404026306574886715058206819"
+        "08902000708383676273854845817711531764475730270069855571366959622842914819860834"
+        "936475292719074168444365510704342711559699508093042880177904174497791"}) {
+    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(TextToNumber(text), kMax) << text; }), "no failure")
+        << text;
+  }
   for (double x : {kMax, -kMax}) {
     const std::string text = NumberToText(x);
-    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(TextToNumber(text), x) << text; }), "no failure") << text;
-    EXPECT_EQ(FailureOf([&] { EXPECT_EQ(FormatDecimalsText(text), text); }), "no failure") << text;
+    EXPECT_EQ(FailureOf([&] { TextToNumber(text); }), NotValid(text)) << text;
+    EXPECT_EQ(FailureOf([&] { FormatDecimalsText(text); }), NotValid(text)) << text;
   }
-  EXPECT_EQ(TextToNumber("1.797693134862319e308"), kMax);
-  for (const char* text : {"1.797693134862321e308", "-1.79769313486233E308", "1.8e308"}) {
+  for (const char* text :
+       {"1.7976931348623159e308", "-1.7976931348623159e308", "1.797693134862319e308",
+        "1.79769313486232E308", "1.797693134862321e308", "-1.79769313486233E308", "1.8e308",
+        // exactly halfway: the tie goes to the even neighbour, 2^1024, which no double holds
+        "17976931348623158079372897140530341507993413271003782693617377898044496829276475"
+        "09466490179775872070963302864166928879109465555478519404026306574886715058206819"
+        "08902000708383676273854845817711531764475730270069855571366959622842914819860834"
+        "936475292719074168444365510704342711559699508093042880177904174497792"}) {
     EXPECT_EQ(FailureOf([&] { TextToNumber(text); }), NotValid(text)) << text;
     EXPECT_EQ(FailureOf([&] { FormatDecimalsText(text); }), NotValid(text)) << text;
   }

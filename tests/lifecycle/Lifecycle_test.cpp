@@ -26,6 +26,7 @@ const std::string kKey = "Corvane\\alice";
 struct ProgramRun {
   platform::RecordingDialogs dialogs;
   platform::RecordingApplication app;
+  platform::RecordingShell shell;
   platform::FixedLoginName login;
   platform::MemoryRegistryFactory& store;
   std::unique_ptr<window::TfrmCorvane> frm;
@@ -34,7 +35,7 @@ struct ProgramRun {
   ProgramRun(platform::MemoryRegistryFactory& s, std::string user = "alice")
       : login(std::move(user)), store(s) {
     engine::ResetState();
-    frm = std::make_unique<window::TfrmCorvane>(dialogs, app);
+    frm = std::make_unique<window::TfrmCorvane>(dialogs, app, shell);
     frm->SetVisible(true);
     try {
       window::FormCreate(*frm, login, [this] { settings::LoadSettings(Target(), store); });

@@ -593,6 +593,22 @@ class ProgramTest : public QObject {
 
   // --- Menus, viewers and links ---------------------------------------------------------------
 
+  // The window is built while its font is the application's, and the application font is the
+  // desktop's again afterwards: the boxes show their own font, the menu popups the desktop's.
+  void theWindowIsBuiltInItsFontAndTheMenusKeepTheDesktopFont() {
+    program.reset();
+    const QFont desktop = QApplication::font();
+    Start(*memory);
+    QCOMPARE(QApplication::font(), desktop);
+    const QFont box = Box("txtScfm")->font();
+    const QFont model = platform::qt::ToQFont(Field("txtScfm").font);
+    QCOMPARE(box.family(), model.family());
+    QCOMPARE(box.pixelSize(), model.pixelSize());
+    const QList<QMenu*> menus = Main().MenuBar()->findChildren<QMenu*>();
+    QVERIFY(!menus.isEmpty());
+    for (QMenu* menu : menus) QCOMPARE(menu->font(), desktop);
+  }
+
   void theMenusReadAsLaidOutAndTheirTextLinesDoNothing() {
     auto texts = [](const QWidget& w) {
       QStringList list;

@@ -8,6 +8,7 @@
 
 #include "platform/model/AppError.h"
 #include "platform/model/Fakes.h"
+#include "window/Corvane.h"
 
 namespace {
 
@@ -71,20 +72,24 @@ TEST(Menus, AboutMenuWithoutEighteenItemsFailsWithoutTouchingTheBar) {
 }
 
 TEST(Links, EachHandsItsExactTextToTheShellAndIgnoresARefusal) {
+  platform::RecordingDialogs dialogs;
+  platform::RecordingApplication app;
   platform::RecordingShell shell;
   shell.accept = false;  // no browser or mail program: nothing is reported
-  platform::Label web("lblWeblink", "www.tarnwick.example");
-  platform::Label mail("lblEmailLink", "sales@tarnwick.example");
+  window::TfrmCorvane frm(dialogs, app, shell);
+  frm.lblWeblink.SetCaption("www.tarnwick.example");
+  frm.lblEmailLink.SetCaption("sales@tarnwick.example");
 
-  window::mnuEmailLinkClick(shell);
-  window::lblWeblinkClick(shell, web);
-  window::lblEmailLinkClick(shell, mail);
-  web.SetCaption("other.example");  // read at the moment of the click
-  window::lblWeblinkClick(shell, web);
+  frm.mnuEmailLink.Click();
+  frm.lblWeblink.Click();
+  frm.lblEmailLink.Click();
+  frm.lblWeblink.SetCaption("other.example");  // read at the moment of the click
+  frm.lblWeblink.Click();
 
   EXPECT_EQ(shell.opened, (std::vector<std::string>{
                               "mailto:author@tarnwick.example", "http:\\\\www.tarnwick.example",
                               "mailto:sales@tarnwick.example", "http:\\\\other.example"}));
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

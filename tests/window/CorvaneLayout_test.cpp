@@ -142,7 +142,7 @@ TEST_F(LayoutTest, WindowIsFixedCentredAndNamed) {
   EXPECT_TRUE(frm.centerOnDesktop);
   EXPECT_EQ(frm.color, platform::clBtnFace);
   EXPECT_EQ(frm.font, (platform::Font{"Tahoma", 13, platform::clWindowText, false, false}));
-  EXPECT_EQ(frm.icon, ":/brevanto/icon.png");
+  EXPECT_EQ(frm.icon, ":/brevanto/icon.bmp");
   EXPECT_EQ(frm.bvlTop.align, platform::Align::Top);
   EXPECT_EQ(frm.bvlTop.shape, platform::BevelShape::BottomLine);
   EXPECT_EQ(frm.bvlTop.style, platform::BevelCut::Raised);
@@ -153,7 +153,7 @@ TEST_F(LayoutTest, WindowIsFixedCentredAndNamed) {
                                    &frm.pnlCv, &frm.pnlInlet, &frm.pnlPd}) {
     EXPECT_EQ(p->bevelOuter, platform::BevelCut::Lowered) << p->Name();
   }
-  EXPECT_EQ(frm.Image1.resource, ":/brevanto/logo.png");
+  EXPECT_EQ(frm.Image1.resource, ":/brevanto/logo.bmp");
   EXPECT_TRUE(frm.Image1.stretch);
 }
 
@@ -282,21 +282,22 @@ TEST_F(LayoutTest, MenuBarHoldsAboutWithEighteenItemsAndHelpWithTwo) {
   EXPECT_EQ(frm.mnuGlossary.Caption(), "Glossary of terms");
 }
 
-TEST_F(LayoutTest, MenuItemsAndLinksRunTheirHooks) {
+TEST_F(LayoutTest, ViewerItemsRunTheirHooksAndLinksGoToTheShell) {
   std::vector<std::string> ran;
   frm.mnuUseCalcHlpHook = [&] { ran.push_back("help"); };
   frm.mnuGlossaryHook = [&] { ran.push_back("glossary"); };
-  frm.mnuEmailLinkHook = [&] { ran.push_back("mail author"); };
-  frm.lblWeblinkHook = [&] { ran.push_back("web"); };
-  frm.lblEmailLinkHook = [&] { ran.push_back("mail maker"); };
+  frm.lblWeblink.SetCaption("www.maker.example");
+  frm.lblEmailLink.SetCaption("sales@maker.example");
   frm.mnuUseCalcHlp.Click();
   frm.mnuGlossary.Click();
   frm.mnuEmailLink.Click();
   frm.lblWeblink.Click();
   frm.lblEmailLink.Click();
   frm.mnuAbout.Item(3).Click();  // a plain About line does nothing
-  EXPECT_EQ(ran,
-            (std::vector<std::string>{"help", "glossary", "mail author", "web", "mail maker"}));
+  EXPECT_EQ(ran, (std::vector<std::string>{"help", "glossary"}));
+  EXPECT_EQ(shell.opened,
+            (std::vector<std::string>{"mailto:author@tarnwick.example",
+                                      "http:\\\\www.maker.example", "mailto:sales@maker.example"}));
 }
 
 TEST_F(LayoutTest, ItemsWithoutAHookDoNothing) {
@@ -311,7 +312,8 @@ TEST_F(LayoutTest, ItemsWithoutAHookDoNothing) {
 TEST(CorvaneLayoutTable, NamesEachComponentOnceAndPlacesItAfterItsContainer) {
   platform::RecordingDialogs dialogs;
   platform::RecordingApplication app;
-  TfrmCorvane frm(dialogs, app);
+  platform::RecordingShell shell;
+  TfrmCorvane frm(dialogs, app, shell);
   std::vector<const Component*> seen{&frm};
   for (const LayoutEntry& e : CorvaneLayout()) {
     const Component* c = &e.component(frm);

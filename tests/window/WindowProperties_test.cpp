@@ -261,7 +261,8 @@ class Session {
   std::mt19937 rng_;
   platform::RecordingDialogs dialogs_;
   platform::RecordingApplication app_;
-  TfrmCorvane frm_{dialogs_, app_};
+  platform::RecordingShell shell_;
+  TfrmCorvane frm_{dialogs_, app_, shell_};
   std::vector<std::string> lastResult_;
   std::vector<std::string> log_;
 };

@@ -80,7 +80,10 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   client_->setAutoFillBackground(true);
   layout->addWidget(client_);
 
-  for (Component* child : form.Children()) Build(*child, client_);
+  {
+    const ScopedApplicationFont font(ToQFont(form.font));  // see ScopedApplicationFont
+    for (Component* child : form.Children()) Build(*child, client_);
+  }
   // A label that names a box is its buddy: a screen reader reads the two together.
   for (const auto& [component, widget] : widgets_) {
     if (component->Kind() != ComponentKind::Label) continue;

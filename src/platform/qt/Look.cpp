@@ -19,6 +19,26 @@ static void InitBrevantoResources() {
 namespace platform::qt {
 namespace {
 
+// Tahoma from the Wine font folder, which fontconfig does not index.
+constexpr const char* kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
+                                        "/usr/share/wine/fonts/tahomabd.ttf"};
+
+// Adds the Tahoma files to fontconfig's application fonts when no Tahoma is installed, so Qt
+// lists the family as the desktop's own and the main thread reads no font file for it.
+void RegisterTahomaWithFontconfig() {
+  FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, "Tahoma", nullptr);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* installed = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+  const bool missing = installed != nullptr && installed->nfont == 0;
+  if (installed) FcFontSetDestroy(installed);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  if (!missing) return;
+  for (const char* path : kTahomaFiles) {
+    FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path));
+  }
+}
+
 // Families the desktop lacks, by lower-case name, with the installed family that stands in.
 QHash<QString, QString>& StandIns() {
   static QHash<QString, QString> standIns;
@@ -57,9 +77,9 @@ QFont ToQFont(const Font& font) {
 void LoadFallbackFonts() {
   InitResources();
   const QStringList families = QFontDatabase::families();
+  // Registered with fontconfig by FontConfigurationPreload where it ran; otherwise here.
   if (!families.contains("Tahoma", Qt::CaseInsensitive)) {
-    for (const char* path :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    for (const char* path : kTahomaFiles) {
       if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
     }
   }
@@ -74,7 +94,10 @@ void LoadFallbackFonts() {
 
 FontConfigurationPreload::FontConfigurationPreload() {
   try {
-    thread_ = std::thread([] { FcInit(); });
+    thread_ = std::thread([] {
+      FcInit();
+      RegisterTahomaWithFontconfig();
+    });
   } catch (const std::system_error&) {
     // No thread to spare: Qt loads the configuration itself when it first needs it.
   }
@@ -86,6 +109,16 @@ FontConfigurationPreload::~FontConfigurationPreload() {
 
 void FontConfigurationPreload::Wait() {
   if (thread_.joinable()) thread_.join();
+}
+
+// QGuiApplication's, not QApplication's: the latter would also drop the desktop's fonts for
+// particular kinds of widget (menus, for one) and refont every existing widget twice.
+ScopedApplicationFont::ScopedApplicationFont(const QFont& font) : before_(QGuiApplication::font()) {
+  QGuiApplication::setFont(font);
+}
+
+ScopedApplicationFont::~ScopedApplicationFont() {
+  QGuiApplication::setFont(before_);
 }
 
 void InitResources() {

@@ -12,8 +12,9 @@
 
 namespace platform::qt {
 
-inline constexpr const char* kLogoResource = ":/brevanto/logo.png";  // 125 x 128, 24 bits
-inline constexpr const char* kIconResource = ":/brevanto/icon.png";  // 32 x 32, 256 colours
+// Stored as uncompressed bitmaps: nothing to inflate at start-up.
+inline constexpr const char* kLogoResource = ":/brevanto/logo.bmp";  // 125 x 128, 24 bits
+inline constexpr const char* kIconResource = ":/brevanto/icon.bmp";  // 32 x 32, 256 colours
 
 // A model colour as Qt draws it. System colours come from the light palette our windows use
 // whatever the desktop's (LightPalette): window text from WindowText, the window background
@@ -38,12 +39,14 @@ inline std::string ToBytes(const QString& text) {
 }
 
 // Makes Tahoma and Arial available where the desktop lacks them: Tahoma from the Wine font
-// folder when its files are there (fontconfig does not index them), Arial as Liberation Sans
-// (ToQFont asks for it by that name).
+// folder when its files are there (fontconfig does not index them; FontConfigurationPreload
+// registers them off the main thread, else this does), Arial as Liberation Sans (ToQFont asks
+// for it by that name).
 // Call once after the QApplication exists; without those files the system's fallbacks serve.
 void LoadFallbackFonts();
 
-// Loads the desktop's font configuration and font caches (fontconfig) on another thread: the
+// Loads the desktop's font configuration and font caches (fontconfig), and registers the Wine
+// folder's Tahoma with it when no Tahoma is installed, on another thread: the
 // largest single cost of the start-up, and one that needs no display, so it overlaps the
 // QApplication's connection to the display. Create it before the QApplication and let it finish
 // (Wait or the destructor) before fonts are first used; Qt then finds the configuration loaded.
@@ -58,6 +61,22 @@ class FontConfigurationPreload {
 
  private:
   std::thread thread_;
+};
+
+// Makes a font the application's while it lives, then restores the one before. An edit box lays
+// out its empty text in the application font when it is made, before it takes its own; with the
+// window's font as the application's meanwhile, the desktop's default font and its fallbacks
+// are never loaded for that. Held only while a window's boxes are made: the menus keep the
+// desktop's font.
+class ScopedApplicationFont {
+ public:
+  explicit ScopedApplicationFont(const QFont& font);
+  ~ScopedApplicationFont();
+  ScopedApplicationFont(const ScopedApplicationFont&) = delete;
+  ScopedApplicationFont& operator=(const ScopedApplicationFont&) = delete;
+
+ private:
+  QFont before_;
 };
 
 // Registers the program's pictures (logo and icon) with Qt's resource system; safe to repeat.

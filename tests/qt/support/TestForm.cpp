@@ -22,7 +22,7 @@ TestForm::TestForm() {
   form.clientHeight = 220;
   form.borderStyle = BorderStyle::Single;
   form.maximizeButton = false;
-  form.icon = ":/brevanto/icon.png";
+  form.icon = ":/brevanto/icon.bmp";
 
   Component* parents[][2] = {
       {&bvlTop, &form},       {&pnlMain, &form},      {&lblTitle, &pnlMain},  {&lblLink, &pnlMain},

@@ -27,7 +27,7 @@ struct TestForm {
   platform::RadioButton rbB{"rbB", "Second"};
   platform::RadioButton rbC{"rbC", "Third"};
   platform::Button btnGo{"btnGo", "Go"};
-  platform::Image imgLogo{"imgLogo", ":/brevanto/logo.png"};
+  platform::Image imgLogo{"imgLogo", ":/brevanto/logo.bmp"};
   platform::RichEdit rtfNotes{"rtfNotes"};
   platform::MenuItem* mnuFile = nullptr;
   platform::MenuItem* mnuQuit = nullptr;

@@ -48,7 +48,8 @@ class CorvaneTest : public ::testing::Test {
 
   platform::RecordingDialogs dialogs;
   platform::RecordingApplication app;
-  TfrmCorvane frm{dialogs, app};
+  platform::RecordingShell shell;
+  TfrmCorvane frm{dialogs, app, shell};
 };
 
 // Logs every change event of the thirteen boxes with the box's new text and the flags that are

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Draws the program's logo (125x128, 24-bit) and icon (32x32, 256 colours): a hand-wheel valve
-# on a pipe. Run from this folder with ImageMagick's convert; the PNGs are committed.
+# on a pipe. Run from this folder with ImageMagick's convert; the bitmaps are committed. They
+# are stored uncompressed (BMP), so the program reads them at start-up without inflating.
 set -e
 
 convert -size 125x128 xc:'#f0f0f0' \
@@ -15,6 +16,7 @@ convert -size 125x128 xc:'#f0f0f0' \
   -strokewidth 4 -draw 'line 28,28 96,28' -draw 'line 62,19 62,37' \
   -fill '#c0262d' -stroke '#7a1418' -strokewidth 1 -draw 'circle 62,28 62,23' \
   -type TrueColor PNG24:logo.png
+convert logo.png -type TrueColor BMP3:logo.bmp
 
 convert -size 32x32 xc:'#f0f0f0' \
   -fill '#9aa3ad' -stroke '#4a5560' -strokewidth 1 -draw 'rectangle 1,19 30,25' \
@@ -22,3 +24,5 @@ convert -size 32x32 xc:'#f0f0f0' \
   -fill '#6b7785' -stroke '#4a5560' -draw 'rectangle 15,7 17,19' \
   -fill none -stroke '#c0262d' -strokewidth 2 -draw 'ellipse 16,7 10,3 0,360' \
   -colors 256 PNG8:icon.png
+convert icon.png -type Palette BMP3:icon.bmp
+rm logo.png icon.png
