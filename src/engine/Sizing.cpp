@@ -32,15 +32,6 @@ constexpr double kChokedCoeff = 830;        // choked gas-flow equation
 constexpr double kChokedPercent = 50;       // drop, in percent of P1, above which flow chokes
 constexpr double kLowestTemperatureF = -400;
 
-// Keeps Calculating set for as long as the calculation runs, however it ends.
-class CalculatingScope {
- public:
-  CalculatingScope() { State.Calculating = true; }
-  ~CalculatingScope() { State.Calculating = false; }
-  CalculatingScope(const CalculatingScope&) = delete;
-  CalculatingScope& operator=(const CalculatingScope&) = delete;
-};
-
 // The value of one box, or nothing when its text does not convert or the value leaves the
 // double range (a flow of '1e307' SCFM is no longer a double once turned into SCFH).
 template <typename Convert>
@@ -219,7 +210,8 @@ bool ReadInputs(CalcFields& f, platform::DialogService& dialogs) {
 
 void Calculate(CalcFields& f, platform::DialogService& dialogs) {
   if (!ReadInputs(f, dialogs)) return;
-  CalculatingScope calculating;
+  // Calculating holds while the calculation runs, however it ends.
+  ScopedFlag calculating(State.Calculating, true);
   const SizingValues v = WorkingValues(State);
 
   if (std::optional<FailedCheck> failed = FirstFailedCheck(State.calcType, v)) {
