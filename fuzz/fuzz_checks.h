@@ -12,19 +12,10 @@
 
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
+#include "fuzz_property.h"
 #include "platform/model/AppError.h"
 
 namespace fuzz {
-
-[[noreturn]] inline void Fail(const char* property, const std::string& detail) {
-  std::fprintf(stderr, "\n*** property violated: %s\n*** %s\n", property, detail.c_str());
-  std::fflush(stderr);
-  std::abort();
-}
-
-inline void Check(bool holds, const char* property, const std::string& detail) {
-  if (!holds) Fail(property, detail);
-}
 
 inline std::string Quoted(const std::string& text) {
   return "'" + text + "'";

@@ -14,19 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_property.h"
 #include "sizecli/Csv.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* property, const std::string& detail) {
-  std::fprintf(stderr, "\n*** property violated: %s\n*** %s\n", property, detail.c_str());
-  std::fflush(stderr);
-  std::abort();
-}
-
-void Check(bool holds, const char* property, const std::string& detail) {
-  if (!holds) Fail(property, detail);
-}
+using fuzz::Check;
 
 constexpr size_t kLimit = 256;  // bytes per record, small so the limit is reached often
 

@@ -18,19 +18,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_property.h"
 #include "util/IsrStr30.h"
 
 namespace {
 
-[[noreturn]] void Fail(const char* property, const std::string& detail) {
-  std::fprintf(stderr, "\n*** property violated: %s\n*** %s\n", property, detail.c_str());
-  std::fflush(stderr);
-  std::abort();
-}
-
-void Check(bool holds, const char* property, const std::string& detail) {
-  if (!holds) Fail(property, detail);
-}
+using fuzz::Check;
 
 // Above this many fields only the first ones are joined, to keep each run short.
 constexpr std::int32_t kJoinedFields = 512;
