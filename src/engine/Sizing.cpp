@@ -36,13 +36,11 @@ constexpr double kLowestTemperatureF = -400;
 // double range (a flow of '1e307' SCFM is no longer a double once turned into SCFH).
 template <typename Convert>
 std::optional<double> ReadValue(const std::string& text, Convert convert) {
-  try {
-    const double value = convert(TextToNumber(text));
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
-  } catch (const platform::AppError&) {
-    return std::nullopt;
-  }
+  const std::optional<double> number = TryTextToNumber(text);
+  if (!number) return std::nullopt;
+  const double value = convert(*number);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 double Same(double v) {

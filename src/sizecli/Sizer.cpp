@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/Sizing.h"
 #include "engine/UnitMath.h"
@@ -42,11 +43,9 @@ enum class Read { Empty, Value, NotANumber, BadUnit };
 bool Number(std::string_view text, double& value) {
   thread_local std::string buffer;
   buffer.assign(text);
-  try {
-    value = engine::TextToNumber(buffer);
-  } catch (const platform::AppError&) {
-    return false;
-  }
+  const std::optional<double> number = engine::TryTextToNumber(buffer);
+  if (!number) return false;
+  value = *number;
   return true;
 }
 
