@@ -29,6 +29,7 @@
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -70,35 +71,14 @@ int PrepareLocale(char* argv[]) {
 
 }  // namespace
 
-class CommaLocaleTest : public QObject {
+class CommaLocaleTest : public QObject, ProgramRun {
   Q_OBJECT
 
   ModalCloser closer;  // the application's error box is a real one
   std::unique_ptr<QTemporaryDir> dir;
   std::unique_ptr<platform::QtRegistryFactory> store;
-  platform::RecordingDialogs dialogs;
-  platform::RecordingShell shell;
-  platform::FixedLoginName login{"alice"};
-  platform::qt::QtApplicationService application;
-  std::unique_ptr<app::Program> program;
 
-  void Start() {
-    program.reset();
-    engine::ResetState();
-    program =
-        std::make_unique<app::Program>(app::Services{dialogs, application, shell, login, *store});
-    program->Show();
-  }
-  bool Active() {
-    program->MainWindow().activateWindow();
-    return QTest::qWaitForWindowActive(&program->MainWindow());
-  }
-  QLineEdit* Box(const platform::EntryField& field) {
-    auto* box = qobject_cast<QLineEdit*>(program->MainWindow().WidgetFor(field));
-    if (box == nullptr) qFatal("no box %s", field.Name().c_str());
-    return box;
-  }
-  window::TfrmCorvane& Frm() { return program->frmCorvane(); }
+  void Start() { ProgramRun::Start(*store); }
   void WriteKey(const Values& values) {
     auto registry = store->Create();
     QVERIFY(registry->OpenKey(kKey, true));

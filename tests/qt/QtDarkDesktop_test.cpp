@@ -22,6 +22,7 @@
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -73,33 +74,15 @@ QColor TextOf(const QWidget* w) {
 
 }  // namespace
 
-class DarkDesktopTest : public QObject {
+class DarkDesktopTest : public QObject, ProgramRun {
   Q_OBJECT
 
   ModalCloser closer;
   std::unique_ptr<platform::MemoryRegistryFactory> store;  // a first start in every test
-  platform::RecordingDialogs dialogs;
-  platform::RecordingShell shell;
-  platform::FixedLoginName login{"alice"};
-  platform::qt::QtApplicationService application;
-  std::unique_ptr<app::Program> program;
 
-  platform::qt::FormWindow& Main() { return program->MainWindow(); }
-  window::TfrmCorvane& Frm() { return program->frmCorvane(); }
-  QWidget* Widget(const platform::Component& c) { return Main().WidgetFor(c); }
-  QLineEdit* Box(const platform::EntryField& f) { return qobject_cast<QLineEdit*>(Widget(f)); }
-  void Type(const platform::EntryField& f, const QString& keys) {
-    QTest::keyClick(Box(f), Qt::Key_End);
-    QTest::keyClicks(Box(f), keys);
-  }
   void Empty(const platform::EntryField& f) {
     QTest::keyClick(Box(f), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Box(f), Qt::Key_Backspace);
-  }
-  void ClickRadio(const platform::RadioButton& rb) {
-    auto* radio = qobject_cast<QRadioButton*>(Widget(rb));
-    const int middle = radio->height() / 2;
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(middle, middle));
   }
 
   // Every text of the main window against its background; returns the weakest ratio.
@@ -146,11 +129,8 @@ class DarkDesktopTest : public QObject {
   }
 
   void init() {
-    engine::ResetState();
     store = std::make_unique<platform::MemoryRegistryFactory>();
-    program =
-        std::make_unique<app::Program>(app::Services{dialogs, application, shell, login, *store});
-    program->Show();
+    Start(*store);
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
   }
 

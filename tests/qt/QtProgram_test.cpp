@@ -29,6 +29,7 @@
 #include "platform/qt/Look.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"
+#include "support/ProgramRun.h"
 #include "support/Watchdog.h"
 #include "window/Contact.h"
 
@@ -81,72 +82,30 @@ QTextCharFormat FormatOfBlock(const QTextEdit& view, const QString& line) {
 
 }  // namespace
 
-class ProgramTest : public QObject {
+class ProgramTest : public QObject, ProgramRun {
   Q_OBJECT
 
   ModalCloser closer;  // the application's error box is a real one
   std::unique_ptr<QTemporaryDir> dir;
   std::unique_ptr<platform::QtRegistryFactory> store;
   std::unique_ptr<platform::MemoryRegistryFactory> memory;
-  platform::RecordingDialogs dialogs;
   platform::qt::QtDialogService realDialogs;  // real modal boxes, closed by `closer`
-  platform::RecordingShell shell;
-  platform::FixedLoginName login{"alice"};
-  platform::qt::QtApplicationService application;
-  std::unique_ptr<app::Program> program;
-  int changes = 0;  // OnChange runs counted by a test
-  int shows = 0;    // OnShow runs counted by a test
-
-  // One run over a store, shown as main() shows it.
-  void Start(platform::RegistryFactory& registry,
-             platform::DialogService* dialogService = nullptr) {
-    program.reset();
-    engine::ResetState();
-    program = std::make_unique<app::Program>(app::Services{
-        dialogService != nullptr ? *dialogService : dialogs, application, shell, login, registry});
-    program->Show();
-  }
-  bool Active() {
-    Main().activateWindow();
-    return QTest::qWaitForWindowActive(&Main());
-  }
-
-  platform::qt::FormWindow& Main() { return program->MainWindow(); }
-  window::TfrmCorvane& Frm() { return program->frmCorvane(); }
+  int changes = 0;                            // OnChange runs counted by a test
+  int shows = 0;                              // OnShow runs counted by a test
 
   template <typename W>
   W* Widget(const platform::Component& c) {
-    auto* w = qobject_cast<W*>(Main().WidgetFor(c));
-    if (w == nullptr) qFatal("no widget for %s", c.Name().c_str());
+    auto* w = qobject_cast<W*>(ProgramRun::Widget(c));
+    if (w == nullptr) qFatal("%s is not of the widget kind asked for", c.Name().c_str());
     return w;
   }
-  platform::EntryField& Field(const QString& name) {
-    for (platform::EntryField* f : Frm().All()) {
-      if (QString::fromStdString(f->Name()) == name) return *f;
-    }
-    qFatal("no box %s", qPrintable(name));
-  }
-  QLineEdit* Box(const platform::EntryField& field) { return Widget<QLineEdit>(field); }
-  QLineEdit* Box(const QString& name) { return Box(Field(name)); }
   QString ModelText(const QString& name) { return QString::fromStdString(Field(name).GetText()); }
-
-  // Keys typed at the end of the box.
-  void Type(QLineEdit* box, const QString& keys) {
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClicks(box, keys);
-  }
   void Empty(QLineEdit* box) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
   }
   void Click(const platform::Component& c) {
     QTest::mouseClick(Widget<QWidget>(c), Qt::LeftButton);
-  }
-  // On the round indicator, which takes the click in every style.
-  void ClickRadio(const platform::RadioButton& rb) {
-    auto* radio = Widget<QRadioButton>(rb);
-    const int middle = radio->height() / 2;
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(middle, middle));
   }
   // The inputs of the worked CV example: 100 psi inlet, 20 SCFM, 10 psi drop.
   void TypeInputs() {

@@ -18,6 +18,7 @@
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -52,49 +53,18 @@ QAccessibleInterface* Accessible(QWidget* widget) {
 
 }  // namespace
 
-class ScreenReaderTest : public QObject {
+class ScreenReaderTest : public QObject, ProgramRun {
   Q_OBJECT
 
   ModalCloser closer;
   std::unique_ptr<platform::MemoryRegistryFactory> store;  // a first start in every test
-  platform::RecordingDialogs dialogs;
-  platform::RecordingShell shell;
-  platform::FixedLoginName login{"alice"};
-  platform::qt::QtApplicationService application;
-  std::unique_ptr<app::Program> program;
-
-  platform::qt::FormWindow& Main() { return program->MainWindow(); }
-  window::TfrmCorvane& Frm() { return program->frmCorvane(); }
-  QWidget* Widget(const platform::Component& c) {
-    QWidget* w = Main().WidgetFor(c);
-    if (w == nullptr) qFatal("no widget for %s", c.Name().c_str());
-    return w;
-  }
-  QLineEdit* Box(const char* name) {
-    for (platform::EntryField* f : Frm().All()) {
-      if (f->Name() == name) return qobject_cast<QLineEdit*>(Widget(*f));
-    }
-    qFatal("no box %s", name);
-  }
-  void Type(QLineEdit* box, const QString& keys) {
-    QTest::keyClick(box, Qt::Key_End);
-    QTest::keyClicks(box, keys);
-  }
-  void ClickRadio(const platform::RadioButton& rb) {
-    auto* radio = qobject_cast<QRadioButton*>(Widget(rb));
-    const int middle = radio->height() / 2;
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(middle, middle));
-  }
 
  private slots:
   void initTestCase() { app::PrepareDesktop(); }
 
   void init() {
-    engine::ResetState();
     store = std::make_unique<platform::MemoryRegistryFactory>();
-    program =
-        std::make_unique<app::Program>(app::Services{dialogs, application, shell, login, *store});
-    program->Show();
+    Start(*store);
     QVERIFY(QTest::qWaitForWindowExposed(&Main()));
     dialogs.shown.clear();
   }
