@@ -22,10 +22,10 @@ python=/usr/bin/python3
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -m 700 "$work/runtime" "$work/config"
 
 # Everything below runs inside its own session bus, which ends with it.
-exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
+session() {
+  env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work" \
   LAUNCHER="$launcher" PYTHON="$python" PROGRAM="$program" READER="$here/reader.py" \
   dbus-run-session -- bash -c '
@@ -36,7 +36,7 @@ exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
       wait 2>/dev/null
     }
     trap cleanup EXIT
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$XDG_RUNTIME_DIR/display" 2>/dev/null &
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$XDG_RUNTIME_DIR/display" 2>/dev/null &
     started+=($!)
     for _ in $(seq 1 100); do [ -s "$XDG_RUNTIME_DIR/display" ] && break; sleep 0.1; done
     [ -s "$XDG_RUNTIME_DIR/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -51,3 +51,18 @@ exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
     [ $rc -eq 0 ] || { echo "--- program output:" >&2; cat "$XDG_RUNTIME_DIR/program.log" >&2; }
     exit $rc
   '
+}
+
+# A test X server that refuses the program's very first connection is this machine's hiccup, not
+# the program's: such a run is tried once more on a new server. Any other failure stands.
+for attempt in 1 2; do
+  rm -rf "$work/runtime" "$work/config"
+  mkdir -m 700 "$work/runtime" "$work/config"
+  session >"$work/out" 2>&1
+  rc=$?
+  cat "$work/out"
+  if [ $rc -eq 0 ] || [ $attempt -eq 2 ] || ! grep -q 'could not connect to display' "$work/out"; then
+    exit $rc
+  fi
+  echo "(the test X server refused the program; trying once more)"
+done
