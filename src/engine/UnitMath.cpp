@@ -9,7 +9,8 @@
 #include <system_error>
 
 #include "engine/CheckedMath.h"
-#include "engine/commonUnit.h"
+#include "engine/SizingMethod.h"
+#include "engine/State.h"
 #include "platform/model/AppError.h"
 
 // Numbers are written from their decimal digits, never through printf-style rounding of the
@@ -263,11 +264,6 @@ std::optional<double> AbsoluteInletPsi(const std::string& inletPsiText) {
   return *gauge + AtmospherePsi;
 }
 
-// 0 stands for "no value": a failed or non-finite result is never shown as a number.
-double FiniteOrZero(double value) {
-  return std::isfinite(value) ? value : 0;
-}
-
 }  // namespace
 
 char DecimalSeparator() {
@@ -299,8 +295,7 @@ double KpaToPsi(double kpa) {
 double DropPercentOfInlet(const std::string& inletPsiText, double dropPsi) {
   if (inletPsiText.empty()) return 0;
   const std::optional<double> p1 = AbsoluteInletPsi(inletPsiText);
-  if (!p1 || *p1 == 0) return 0;  // a gauge of -14.696: no absolute pressure to divide by
-  return FiniteOrZero((dropPsi * 100) / *p1);
+  return p1 ? PercentOfInlet(dropPsi, *p1) : 0;
 }
 
 double DropPercentOfInletText(const std::string& inletPsiText, const std::string& dropPsiText) {
@@ -314,7 +309,7 @@ double DropFromPercent(const std::string& inletPsiText, const std::string& perce
   const std::optional<double> p1 = AbsoluteInletPsi(inletPsiText);
   if (!p1) return 0;
   const std::optional<double> percent = TryTextToNumber(percentText);
-  return percent ? FiniteOrZero((*percent / 100) * *p1) : 0;
+  return percent ? DropOfPercent(*percent, *p1) : 0;
 }
 
 std::string FormatDecimalsText(const std::string& text) {

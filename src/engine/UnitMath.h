@@ -16,7 +16,8 @@ double CelsiusToFahrenheit(double c);  // ((c / 5) * 9) + 32
 double PsiToKpa(double psi);           // psi * 6.89
 double KpaToPsi(double kpa);           // kpa / 6.89
 
-// Percentage of the absolute inlet pressure; 0 stands for "no value" and nothing fails.
+// Percentage of the absolute inlet pressure, from the boxes' texts (the rules on values are
+// PercentOfInlet and DropOfPercent); 0 stands for "no value" and nothing fails.
 double DropPercentOfInlet(const std::string& inletPsiText, double dropPsi);
 double DropPercentOfInletText(const std::string& inletPsiText, const std::string& dropPsiText);
 double DropFromPercent(const std::string& inletPsiText, const std::string& percentText);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/Sizing.h"
+#include "engine/SizingMethod.h"
 
 namespace sizecli {
 namespace {

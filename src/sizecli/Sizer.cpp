@@ -4,7 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/Sizing.h"
+#include "engine/SizingMethod.h"
+#include "engine/State.h"
 #include "engine/UnitMath.h"
 #include "platform/model/AppError.h"
 #include "sizecli/FastText.h"

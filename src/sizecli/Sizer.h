@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commonUnit.h"
+#include "engine/Modes.h"
 #include "sizecli/Gases.h"
 #include "sizecli/Units.h"
 
