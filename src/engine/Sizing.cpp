@@ -77,7 +77,7 @@ platform::EntryField& BoxOf(CalcFields& f, SizingInput input) {
 }
 
 void WriteResult(platform::EntryField& field, double value) {
-  field.SetText(ResultText(value));
+  field.SetText(FormatRounded(value));
 }
 
 void Warn(platform::DialogService& dialogs, const char* text) {  // quiet while Silent

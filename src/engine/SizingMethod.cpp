@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/CheckedMath.h"
-#include "engine/UnitMath.h"
 
 namespace engine {
 
@@ -119,10 +118,6 @@ double PercentOfInlet(double dropPsi, double inletPsia) {
 
 double DropOfPercent(double percent, double inletPsia) {
   return FiniteOrZero((percent / 100) * inletPsia);
-}
-
-std::string ResultText(double value) {
-  return FormatDecimalsText(NumberToText(value));
 }
 
 std::string UnableToCalculate(const char* message) {

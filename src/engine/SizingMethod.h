@@ -52,8 +52,6 @@ bool AboveChokedPercent(double percent);
 double PercentOfInlet(double dropPsi, double inletPsia);  // (drop x 100) / P1
 double DropOfPercent(double percent, double inletPsia);   // (percent / 100) x P1
 
-// The text a computed value is shown as: 15 significant digits, then Decimals places.
-std::string ResultText(double value);
 // "Unable to calculate - "<message>"", the error of an arithmetic fault.
 std::string UnableToCalculate(const char* message);
 

@@ -8,7 +8,6 @@
 #include "engine/State.h"
 #include "engine/UnitMath.h"
 #include "platform/model/AppError.h"
-#include "sizecli/FastText.h"
 #include "sizecli/Iec.h"
 
 namespace sizecli {
@@ -382,8 +381,9 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
       }
       if (out.status == Status::Ok) {
         out.hasResult = true;
-        AppendResultText(out.text, out.value);
-        if (mode == CalcType::ctCV) AppendResultText(out.kvText, out.value * iec::kKvPerCv);
+        engine::AppendRounded(out.text, out.value, engine::State.Decimals);
+        if (mode == CalcType::ctCV)
+          engine::AppendRounded(out.kvText, out.value * iec::kKvPerCv, engine::State.Decimals);
         // The caution reads the percentage box after the result is written; in drop mode the
         // result's own handler has just filled it from the result's text.
         double shown = v.DropPercent;

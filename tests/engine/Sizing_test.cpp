@@ -812,7 +812,7 @@ TEST_P(EquationTest, GivesTheValueTheBoxWouldShow) {
   const EquationCase& c = GetParam();
   const double value = c.equation(c.in);
   EXPECT_NEAR(value, c.value, 1e-6);
-  EXPECT_EQ(ResultText(value), c.shown);
+  EXPECT_EQ(FormatRounded(value), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
