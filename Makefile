@@ -61,7 +61,8 @@ bench: build
 sanitize: deps
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DBREVANTO_SANITIZE=ON"
 
-# libFuzzer targets of the number texts and of GetDelimitedField, FUZZ_SECONDS (30) each.
+# libFuzzer targets of the number texts, GetDelimitedField and the CSV reader, FUZZ_SECONDS (30)
+# each.
 fuzz:
 	bash fuzz/run.sh
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the number texts and of GetDelimitedField with ASan + UBSan,
-# runs each for a bounded time and prints how many inputs each one ran.
+# Builds the libFuzzer targets of the number texts, of GetDelimitedField and of the CSV reader
+# with ASan + UBSan, runs each for a bounded time and prints how many inputs each one ran.
 #
 #   bash fuzz/run.sh [build folder]      (default: build-fuzz beside this folder)
 #   FUZZ_SECONDS=60 bash fuzz/run.sh     (seconds per target, default 30)

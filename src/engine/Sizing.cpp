@@ -144,15 +144,8 @@ void Calculate(CalcFields& f, platform::DialogService& dialogs) {
 }
 
 void ShowChokedFlowCaution(CalcFields& f, platform::DialogService& dialogs) {
-  double percent = 0;
-  const std::string& text = f.txtPercent.GetText();
-  if (!text.empty()) {
-    try {
-      percent = TextToNumber(text);
-    } catch (const platform::AppError&) {
-      percent = 0;
-    }
-  }
+  // An empty box, or a text that does not read as a number, holds no percentage to warn of.
+  const double percent = TryTextToNumber(f.txtPercent.GetText()).value_or(0);
   if (!AboveChokedPercent(percent)) return;
   if (!(f.txtPercent.FontColor() == platform::clRed))
     State.SavedPercentColor = f.txtPercent.FontColor();

@@ -639,6 +639,7 @@ TEST_P(CautionTest, ShowsOnlyAboveFiftyPercent) {
 INSTANTIATE_TEST_SUITE_P(Percentages, CautionTest,
                          ::testing::Values(CautionCase{"Empty", "", false},
                                            CautionCase{"NotANumber", "-", false},
+                                           CautionCase{"BeyondTheDoubleRange", "1e400", false},
                                            CautionCase{"Fifty", "50.00", false},
                                            CautionCase{"JustAboveFifty", "50.01", true},
                                            CautionCase{"WellAbove", "130.78", true}),
