@@ -15,8 +15,8 @@
 #include "engine/CheckedMath.h"
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
+#include "fakes/Fakes.h"
 #include "platform/model/AppError.h"
-#include "platform/model/Fakes.h"
 #include "platform/model/Form.h"
 
 namespace engine {
