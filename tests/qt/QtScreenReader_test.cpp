@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QtTest>
 #include <memory>
@@ -129,6 +131,19 @@ class ScreenReaderTest : public QObject, ProgramRun {
     // The other captions of the frame read as drawn.
     QCOMPARE(Accessible(Widget(Frm().lblScfm))->text(QAccessible::Name), QString("SCFM"));
     QVERIFY(!Accessible(Widget(Frm().lblScfm))->state().invisible);
+  }
+
+  // Left and Right on an open menu land on the next menu: a reader names it by its caption.
+  void eachMenuOfTheBarIsNamedByItsCaption() {
+    QStringList names;
+    for (QAction* entry : Main().MenuBar()->actions()) {
+      if (entry->menu() == nullptr) continue;
+      QAccessibleInterface* menu = Accessible(entry->menu());
+      QCOMPARE(menu->role(), QAccessible::PopupMenu);
+      names << menu->text(QAccessible::Name);
+      QVERIFY(!names.last().contains('&'));
+    }
+    QCOMPARE(names, QStringList({"About", "Contact", "Help"}));
   }
 
   void theResultFrameSaysItIsTheResultInEveryMode_data() {

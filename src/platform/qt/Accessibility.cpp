@@ -65,21 +65,59 @@ bool StaleUnderMenu(QObject* object) {
   return qobject_cast<QMenuBar*>(widget) == nullptr && qobject_cast<QMenu*>(widget) == nullptr;
 }
 
+void Deliver(QAccessibleEvent* event);
+
+// Left or Right on an open menu opens the next menu with its first item chosen: Qt tells the
+// focus of the menu bar's entry ("Contact") and of the item at once, and a reader speaks only
+// the last, so the user hears an item and not which menu it is in. The item's focus is told a
+// moment later, once the reader has spoken the entry, if the item is still the chosen one.
+bool DelayFirstItem(const QAccessibleEvent& event) {
+  static QPointer<QMenuBar> entryJustTold;
+  if (auto* bar = qobject_cast<QMenuBar*>(event.object())) {
+    entryJustTold = bar;
+    QTimer::singleShot(0, bar, [] { entryJustTold = nullptr; });
+    return false;
+  }
+  auto* menu = qobject_cast<QMenu*>(event.object());
+  if (menu == nullptr || entryJustTold == nullptr || event.child() < 0) return false;
+  entryJustTold = nullptr;
+  QPointer<QAction> item = menu->activeAction();
+  const int child = event.child();
+  QTimer::singleShot(400, menu, [menu, item, child] {
+    if (!menu->isVisible() || item == nullptr || menu->activeAction() != item) return;
+    QAccessibleEvent focus(menu, QAccessible::Focus);
+    focus.setChild(child);
+    Deliver(&focus);
+  });
+  return true;
+}
+
 // Every accessibility event of the program passes here on its way to the desktop's bridge.
 void OnAccessibleEvent(QAccessibleEvent* event) {
+  const QAccessible::Event type = event->type();
+  const bool caret =
+      type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged;
   QWidget* gaining = Gaining();
   if (gaining != nullptr && event->object() == gaining) {
-    const QAccessible::Event type = event->type();
-    if (type == QAccessible::Focus) {
-      Gaining() = nullptr;
-    } else if (type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged) {
-      return;
-    }
+    if (type == QAccessible::Focus) Gaining() = nullptr;
+    if (caret) return;
+  }
+  // The caret of a box without the focus moves when the program writes the box (a converted
+  // value). A reader handles the event late, when the user may have tabbed into that box, and
+  // then takes the box silently as its focus, as above.
+  if (caret && event->object() != nullptr && event->object()->isWidgetType() &&
+      event->object() != QApplication::focusWidget()) {
+    return;
   }
   // While a menu is open, the window below it gets the focus back for a moment whenever the
   // menu bar swaps one menu for the next (Left, Right); told, that stale focus would be the last
   // word and the reader would speak the window's box in place of the menu just opened.
   if (event->type() == QAccessible::Focus && StaleUnderMenu(event->object())) return;
+  if (event->type() == QAccessible::Focus && DelayFirstItem(*event)) return;
+  Deliver(event);
+}
+
+void Deliver(QAccessibleEvent* event) {
   if (PreviousHandler() != nullptr) {
     PreviousHandler()(event);
     return;

@@ -2,8 +2,7 @@
 """Uses the program by keys only, as a blind user does with Orca, and checks what Orca spoke:
 the name at every Tab stop, the result after Return, the choked-flow caution, a change of mode
 by the arrow keys, the help read line by line, and the menus walked with Left and Right.
-Prints the whole transcript, step by step. Exits 1 on anything not heard, 77 when the reader
-never started on this machine.
+Prints the whole transcript, step by step. Exits 1 on anything not heard.
 usage: listen.py PROGRAM SPEECH_LOG   (SPEECH_LOG: the reader's log of what it spoke)"""
 import os
 import re
@@ -14,7 +13,8 @@ import time
 program, speech_log = sys.argv[1], sys.argv[2]
 work = os.environ.get("WORK", "/tmp")
 # "12:00:00.000000 - SPEECH OUTPUT: 'tab ' {'established': False}" (the voice's settings last).
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(?:\{.*\})?\s*$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(?:\[?\{.*\}\]?)?\s*$")
+ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")  # how each entry of the log begins
 # What the reader says of a key itself (its key echo), not of what the key did.
 ECHO = re.compile(r"(?i)^(tab|return|enter|escape|space|F\d+|(left|right) (control|shift|alt)|"
                   r"up|down|left|right|home|end)$")
@@ -51,6 +51,8 @@ class Speech:
         *complete, self.partial = data.split("\n")
         for line in complete:
             # An utterance with line breaks (a message box's text) spans lines of the log.
+            if self.pending is not None and ENTRY.match(line):
+                self.pending = None  # an entry this reader did not understand; skipped
             if self.pending is not None:
                 self.pending += " " + line.strip()
             elif "SPEECH OUTPUT: '" in line:
@@ -118,9 +120,8 @@ def type_text(text):
 
 # The reader is up when it says so.
 if not speech.wait(0, r"(?i)screen reader on", timeout=25, quiet=0.3):
-    print("SKIPPED: Orca did not start on this machine (it spoke nothing in 25 s)",
-          file=sys.stderr)
-    sys.exit(77)
+    print("FAIL: Orca did not start (it spoke nothing in 25 s)", file=sys.stderr)
+    sys.exit(1)
 speech.lines.clear()
 
 log = open(os.path.join(work, "program.log"), "w")
@@ -141,7 +142,7 @@ try:
         "Temperature, Deg C", "Temperature, Deg F", "Pressure drop, KPa", "Pressure drop, PSI",
         "Pressure drop, % of inlet (absolute)", "Calculate", "Clear", "Exit", "Valve CV",
     ]
-    stops = [step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS) for i in range(17)]
+    stops = [step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.4) for i in range(17)]
     for name in EXPECTED_STOPS:
         if not any(name in s for s in stops):
             fail("Tab never spoke %r" % name)
@@ -154,30 +155,31 @@ try:
             if s.strip().endswith(button) and "button" not in s:
                 fail("%r was not said to be a button: %r" % (button, s))
 
-    # --- The worked example: 100 psi inlet, 20 SCFM, 10 psi drop; Return finds CV 0.61.
-    def go_to(name, limit=18):
+    # --- The worked example: 20 SCFM, 100 psi inlet, 10 psi drop; Return finds CV 0.61. Each
+    # box is found as a blind user finds it, by the name the reader speaks as Tab goes on.
+    def go_to(name, key="Tab", limit=18):
         for _ in range(limit):
-            if name in step("Tab to " + name, ["Tab"], expect=FOCUS, quiet=0.3):
+            if name in step("%s to %s" % (key, name), [key], expect=FOCUS, quiet=0.3):
                 return True
-        fail("Tab never reached %r" % name)
+        fail("%s never reached %r" % (key, name))
         return False
 
-    for name, value in (("Inlet pressure (gauge), PSI", "100"), ("Flow, SCFM", "20"),
-                        ("Pressure drop, PSI", "10")):
-        if go_to(name):
+    def enter(name, value, key="Tab"):
+        if go_to(name, key):
             keys("ctrl+a")
             type_text(value)
             settle()
+
+    enter("Flow, SCFM", "20")
+    enter("Inlet pressure (gauge), PSI", "100")
+    enter("Pressure drop, PSI", "10")
     result = step("Return", ["Return"], expect=r"0\.61", timeout=5)
     if "Coefficient, CV 0.61" not in result:
         fail("the result was not spoken after Return: %r" % result)
 
     # --- A caution: a drop above half of the absolute inlet pressure (30 psi on 40 psi gauge).
-    for name, value in (("Inlet pressure (gauge), PSI", "40"), ("Pressure drop, PSI", "30")):
-        if go_to(name):
-            keys("ctrl+a")
-            type_text(value)
-            settle()
+    enter("Inlet pressure (gauge), PSI", "40", key="shift+Tab")
+    enter("Pressure drop, PSI", "30")
     caution = step("Return (choked)", ["Return"], expect=r"CAUTION", timeout=5)
     if "CAUTION: Pressure drop exceeds 50% of absolute inlet pressure" not in caution:
         fail("the caution was not spoken: %r" % caution)
@@ -211,8 +213,9 @@ try:
 
     # --- The menus, walked with Left and Right.
     first = step("F10", ["F10"], timeout=3)
-    right = [step("Right %d" % (i + 1), ["Right"], timeout=3) for i in range(2)]
-    left = step("Left", ["Left"], timeout=3)
+    # The menu's name, then (a moment later) its first item.
+    right = [step("Right %d" % (i + 1), ["Right"], timeout=3, quiet=1.0) for i in range(2)]
+    left = step("Left", ["Left"], timeout=3, quiet=1.0)
     menus = [first] + right + [left]
     for want in ("About", "Contact", "Help"):
         if not any(want in s for s in menus):
