@@ -29,6 +29,7 @@ TfrmGloss::TfrmGloss()
   txtFocus.bounds = {136, 80, 33, 24};
   txtFocus.tabOrder = 1;
   txtFocus.SetText("txtFocus");
+  txtFocus.focusCoveredBy = &rtfGloss;
 
   rtfGloss.SetParent(this);
   rtfGloss.align = platform::Align::Client;

@@ -19,6 +19,7 @@ TfrmHelp::TfrmHelp() : Form("frmHelp"), txtFocus("txtFocus"), rtfHelp("rtfHelp")
   txtFocus.bounds = {512, 64, 25, 24};
   txtFocus.tabOrder = 1;
   txtFocus.SetText("txtFocus");
+  txtFocus.focusCoveredBy = &rtfHelp;
 
   rtfHelp.SetParent(this);
   rtfHelp.align = platform::Align::Client;

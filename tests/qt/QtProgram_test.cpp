@@ -2,6 +2,7 @@
 // typing into the boxes, choosing the mode, Calculate / Clear / Exit and the close box, the
 // menus and the viewers they open, the links, the window's frame, and a start over a settings
 // file that holds a value the window cannot take.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
@@ -612,12 +613,21 @@ class ProgramTest : public QObject, ProgramRun {
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(shows, 1);
     QCOMPARE(window->windowTitle(), QString("Brevanto - Air & Gas valve sizing calculator - Help"));
-    // The covered box holds the focus, not the text.
+    // The show gives the covered box the focus; the box passes the keyboard focus on to the
+    // text that covers it, so a screen reader lands on the text, and the box itself is hidden
+    // from readers (its "txtFocus" is never read out). The text is read-only with a caret.
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QCOMPARE(QApplication::focusWidget(), window->findChild<QLineEdit*>("txtFocus"));
-
     auto* view = window->findChild<QTextEdit*>("rtfHelp");
     QVERIFY(view != nullptr);
+    auto* holder = window->findChild<QLineEdit*>("txtFocus");
+    QCOMPARE(holder->focusProxy(), view);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QAccessibleInterface* hidden = QAccessible::queryAccessibleInterface(holder);
+    QVERIFY(hidden->state().invisible);
+    QCOMPARE(hidden->text(QAccessible::Name), QString());
+    QCOMPARE(hidden->textInterface(), nullptr);
+    QVERIFY(view->isReadOnly());
+    QVERIFY(view->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     const QString text = AsDisplayed(help.rtfHelp.Text());
     QVERIFY(text.startsWith("General\n  This calculator is designed"));
     QTRY_COMPARE(view->toPlainText(), text);

@@ -1,12 +1,16 @@
 // What a screen reader finds in the main window, read through Qt's accessibility interfaces as
-// the desktop's accessibility bridge reads them: the names of the thirteen boxes, the labels
-// related to them, which boxes hold the result, the m³ caption, and what Calculate tells. (The
-// offscreen platform has no accessibility bus, so Qt delivers no events here; that the bus
-// hears of the result is shown by atspi/run.sh, which reads the real program over AT-SPI.)
+// the desktop's accessibility bridge reads them: the window and its frames, the names of the
+// thirteen boxes (no label replaces them), which boxes hold the result, the m³ caption, and what
+// Calculate tells. (The offscreen platform has no accessibility bus, so Qt delivers no events
+// here; that the bus hears of the result is shown by atspi/run.sh, which reads the real program
+// over AT-SPI, and that Orca speaks it by orca/run.sh.)
 #include <QAccessible>
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QtTest>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "app/Program.h"
 #include "engine/commonUnit.h"
 #include "fakes/Fakes.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"
@@ -25,7 +30,7 @@ namespace {
 struct Named {
   const char* box;
   const char* name;
-  const char* label;  // the unit caption related to the box, as read
+  const char* label;  // the unit caption drawn beside the box, as read
 };
 
 // In the order of the Tab key.
@@ -74,19 +79,45 @@ class ScreenReaderTest : public QObject, ProgramRun {
     closer.seen.clear();
   }
 
-  void eachBoxIsNamedByItsFrameAndUnitAndRelatedToItsUnitLabel() {
+  // A reader speaks a related label in place of the box's own name: "KPa" for both KPa boxes.
+  void eachBoxIsNamedByItsFrameAndUnitAndNoLabelStandsInForTheName() {
     for (const Named& n : kBoxes) {
       QLineEdit* box = Box(n.box);
       QAccessibleInterface* iface = Accessible(box);
       QCOMPARE(iface->role(), QAccessible::EditableText);
       QCOMPARE(iface->text(QAccessible::Name), QString::fromUtf8(n.name));
-      const auto labels = iface->relations(QAccessible::Label);
-      QCOMPARE(labels.size(), 1);
-      QCOMPARE(labels.first().first->text(QAccessible::Name), QString::fromUtf8(n.label));
-      auto* label = qobject_cast<QLabel*>(labels.first().first->object());
-      QVERIFY(label != nullptr);
-      QCOMPARE(label->buddy(), box);
+      QVERIFY2(iface->relations(QAccessible::Label).isEmpty(), n.box);
+      // The caption is still there to be read on its own.
+      bool captionFound = false;
+      for (QLabel* label : Main().findChildren<QLabel*>()) {
+        captionFound = captionFound ||
+                       (label->isVisible() &&
+                        Accessible(label)->text(QAccessible::Name) == QString::fromUtf8(n.label));
+        QVERIFY(label->buddy() != box);
+      }
+      QVERIFY2(captionFound, n.label);
     }
+  }
+
+  // A reader speaks the focus only inside an active window: the window reads as one, and no
+  // panel inside it reads as a window (a QFrame reads as a window's frame by default).
+  void theWindowIsTheOnlyWindowAndItsPanelsAreGroupings() {
+    QAccessibleInterface* window = Accessible(&Main());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), Main().windowTitle());
+    int panels = 0;
+    for (QFrame* frame : Main().findChildren<QFrame*>()) {
+      if (qobject_cast<QLabel*>(frame) != nullptr) continue;
+      const QAccessible::Role role = Accessible(frame)->role();
+      QVERIFY2(role != QAccessible::Border && role != QAccessible::Window,
+               qPrintable(frame->objectName()));
+      panels += role == QAccessible::Grouping;
+    }
+    QVERIFY(panels >= 8);  // the main panel, the mode panel and the six frames of values
+    // A box is found inside a grouping inside the window, as the reader walks up from it.
+    QAccessibleInterface* up = Accessible(Box("txtCv"))->parent();
+    while (up != nullptr && up->role() != QAccessible::Grouping) up = up->parent();
+    QVERIFY(up != nullptr);
   }
 
   // The m³ caption is drawn as "M /min" with a raised "3" on its own; a reader hears one
@@ -100,6 +131,19 @@ class ScreenReaderTest : public QObject, ProgramRun {
     // The other captions of the frame read as drawn.
     QCOMPARE(Accessible(Widget(Frm().lblScfm))->text(QAccessible::Name), QString("SCFM"));
     QVERIFY(!Accessible(Widget(Frm().lblScfm))->state().invisible);
+  }
+
+  // Left and Right on an open menu land on the next menu: a reader names it by its caption.
+  void eachMenuOfTheBarIsNamedByItsCaption() {
+    QStringList names;
+    for (QAction* entry : Main().MenuBar()->actions()) {
+      if (entry->menu() == nullptr) continue;
+      QAccessibleInterface* menu = Accessible(entry->menu());
+      QCOMPARE(menu->role(), QAccessible::PopupMenu);
+      names << menu->text(QAccessible::Name);
+      QVERIFY(!names.last().contains('&'));
+    }
+    QCOMPARE(names, QStringList({"About", "Contact", "Help"}));
   }
 
   void theResultFrameSaysItIsTheResultInEveryMode_data() {
@@ -154,6 +198,13 @@ class ScreenReaderTest : public QObject, ProgramRun {
     QAccessibleInterface* iface = Accessible(result);
     QCOMPARE(iface->text(QAccessible::Description), told);
     QVERIFY(told.endsWith(" " + result->text()));
+    // Spoken wherever the focus is: the window's notification shows with the message.
+    auto* announcer = Main().findChild<platform::qt::Announcer*>();
+    QVERIFY(announcer != nullptr);
+    QVERIFY(announcer->isVisible());
+    QAccessibleInterface* note = Accessible(announcer);
+    QCOMPARE(note->role(), QAccessible::Notification);
+    QCOMPARE(note->text(QAccessible::Name), told);
     // A changed input empties the result: what was told no longer holds.
     Type(Box("txtPsi"), "5");
     QCOMPARE(result->text(), QString());
@@ -182,6 +233,7 @@ class ScreenReaderTest : public QObject, ProgramRun {
     QVERIFY(!dialogs.shown.empty());  // the warning says what is missing
     QCOMPARE(Box("txtCv")->text(), QString());
     QCOMPARE(Accessible(Box("txtCv"))->text(QAccessible::Description), QString("result"));
+    QVERIFY(!Main().findChild<platform::qt::Announcer*>()->isVisible());
   }
 };
 

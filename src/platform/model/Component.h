@@ -107,11 +107,15 @@ class Component {
   Align align = Align::None;
 
   // What a screen reader calls the component ("Flow, SCFM"); empty: the toolkit's own name
-  // (a caption, or the text of a label that points at the component).
+  // (a caption). A label that points at the component does not replace this name.
   std::string accessibleName;
   // Drawn for the eye only: a screen reader skips it, its meaning being in a neighbour's
   // accessible name (the raised "3" of cubic metres).
   bool decorative = false;
+  // A focus holder hidden under this other component (a viewer's covered box under its text):
+  // the model still gives the holder the focus, but the keyboard focus, and with it a screen
+  // reader, lands on the covering component, and readers never see the holder itself.
+  Component* focusCoveredBy = nullptr;
 
   // What a screen reader says about the component after its name ("result"). While an
   // announcement is on, the description is the announcement.

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/Look.h"
 
 namespace platform::qt {
@@ -21,6 +22,8 @@ void SetDescription(QWidget& widget, const QString& description, bool always) {
 }  // namespace
 
 Binding::Binding(QWidget& widget, Component& component) : widget_(widget), component_(component) {
+  // Before anything below tells the accessibility bus of the widget and so makes Qt read it.
+  if (component.decorative || component.focusCoveredBy != nullptr) HideFromReaders(widget);
   const Bounds& b = component.bounds;
   widget.setObjectName(FromUtf8(component.Name()));
   widget.setGeometry(b.left, b.top, b.width, b.height);
@@ -59,12 +62,14 @@ void Binding::ModelChanged(Component&, Change change) {
   }
 }
 
-// The announcement becomes the widget's description, so a reader that follows the widget hears
-// it (the bus is told that the description changed) and a reader that arrives later finds it
-// there. Where Qt can speak for itself, it is announced as well.
+// The announcement becomes the widget's description, so a reader that arrives at the widget
+// later finds it there. It is spoken now by the window's announcer, wherever the focus is: a
+// reader does not speak a changed description (the bus is told of the change, not of the new
+// text). Where Qt can announce by itself, it does so as well.
 void Binding::Announce() {
   const QString message = FromUtf8(component_.Announcement());
   SetDescription(widget_, message, true);
+  if (Announcer* announcer = Announcer::Of(widget_)) announcer->Say(message);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
   QAccessibleAnnouncementEvent announcement(&widget_, message);
   QAccessible::updateAccessibility(&announcement);

@@ -4,6 +4,7 @@
 #include <QScopedValueRollback>
 #include <string>
 
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/Look.h"
 
@@ -37,6 +38,11 @@ EditBox::EditBox(EntryField& field, QWidget* parent)
   connect(this, &QLineEdit::cursorPositionChanged, this, [this] { PushSelection(); });
   connect(this, &QLineEdit::selectionChanged, this, [this] { PushSelection(); });
   ShowModel();
+}
+
+void EditBox::focusInEvent(QFocusEvent* event) {
+  HoldCaretUntilFocus(*this);
+  QLineEdit::focusInEvent(event);
 }
 
 void EditBox::keyPressEvent(QKeyEvent* event) {

@@ -20,6 +20,7 @@ class EditBox : public QLineEdit, private Binding {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void Refresh(Change change) override;

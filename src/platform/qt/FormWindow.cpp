@@ -13,6 +13,7 @@
 #include "platform/model/Controls.h"
 #include "platform/model/EntryField.h"
 #include "platform/model/RichEdit.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/EditBox.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/LightPalette.h"
@@ -84,17 +85,17 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
     const ScopedApplicationFont font(ToQFont(form.font));  // see ScopedApplicationFont
     for (Component* child : form.Children()) Build(*child, client_);
   }
-  // A label that names a box is its buddy: a screen reader reads the two together.
-  for (const auto& [component, widget] : widgets_) {
-    if (component->Kind() != ComponentKind::Label) continue;
-    const Component* named = static_cast<const Label*>(component)->focusControl;
-    if (named != nullptr && WidgetFor(*named) != nullptr) {
-      static_cast<QLabel*>(widget)->setBuddy(WidgetFor(*named));
-    }
-  }
+  // A label that points at a box is not made its buddy: a screen reader would read the label's
+  // short caption ("KPa") in place of the box's full name ("Inlet pressure (gauge), KPa").
+  new Announcer(this);
   std::vector<QWidget*> chain;
   SetTabOrder(form, chain);
   for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  // A covered focus holder passes the keyboard focus on to what covers it (and is no tab stop).
+  for (const auto& [component, widget] : widgets_) {
+    const Component* cover = component->focusCoveredBy;
+    if (cover != nullptr && WidgetFor(*cover) != nullptr) widget->setFocusProxy(WidgetFor(*cover));
+  }
 
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

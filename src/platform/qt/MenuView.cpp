@@ -6,6 +6,19 @@
 #include "platform/qt/Look.h"
 
 namespace platform::qt {
+namespace {
+
+// A caption as read aloud: "&&" is an ampersand, a lone "&" only marks the mnemonic.
+QString WithoutMnemonic(const QString& caption) {
+  QString text;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    text += caption[i];
+  }
+  return text;
+}
+
+}  // namespace
 
 MenuView::MenuView(MenuItem& bar, QMenuBar& menuBar) : bar_(bar), menuBar_(menuBar) {
   Rebuild();
@@ -67,6 +80,8 @@ void MenuView::Rebuild() {
       continue;
     }
     auto* menu = new QMenu(FromUtf8(top.Caption()), &menuBar_);
+    // A screen reader names the open menu by it ("Contact menu") when Left or Right moves to it.
+    menu->setAccessibleName(WithoutMnemonic(menu->title()));
     menus_.emplace_back(menu);
     actions_[&top] = menu->menuAction();
     menu->menuAction()->setVisible(top.Visible());

@@ -1,14 +1,15 @@
 #include "platform/qt/Widgets.h"
 
-#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/Look.h"
 
@@ -38,27 +39,6 @@ void ApplyCursor(QWidget& widget, Cursor cursor) {
   if (cursor == Cursor::Arrow) widget.setCursor(Qt::ArrowCursor);
 }
 
-// A label drawn for the eye only: nothing to read, and not there for a screen reader.
-class DecorativeAccessible : public QAccessibleWidget {
- public:
-  explicit DecorativeAccessible(QWidget* widget)
-      : QAccessibleWidget(widget, QAccessible::StaticText) {}
-  QString text(QAccessible::Text) const override { return {}; }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.invisible = true;
-    s.offscreen = true;
-    return s;
-  }
-};
-
-QAccessibleInterface* AccessibleFactory(const QString& className, QObject* object) {
-  if (className != QLatin1String(LabelView::staticMetaObject.className())) return nullptr;
-  auto* label = static_cast<LabelView*>(object);
-  if (!label->property("decorative").toBool()) return nullptr;
-  return new DecorativeAccessible(label);
-}
-
 QTextCharFormat ToCharFormat(const TextAttributes& a) {
   QTextCharFormat format;
   format.setFont(ToQFont(Font{a.name, PointsToHeight(a.size), a.color, a.bold, false}));
@@ -80,7 +60,6 @@ LabelView::LabelView(Label& label, QWidget* parent)
   const bool sameAsContainer = label.Parent() != nullptr && label.Parent()->color == label.color;
   setAutoFillBackground(!label.transparent && !sameAsContainer);
   ApplyCursor(*this, label.cursor);
-  setProperty("decorative", label.decorative);
   ShowCaption();
 }
 
@@ -224,6 +203,11 @@ ImageView::ImageView(Image& image, QWidget* parent) : QLabel(parent), Binding(*t
 RichTextView::RichTextView(RichEdit& richEdit, QWidget* parent)
     : QTextEdit(parent), Binding(*this, richEdit), richEdit_(richEdit) {
   setReadOnly(richEdit.readOnly);
+  // Read-only, yet with a caret the arrow keys move: a screen reader reads the text line by
+  // line as the caret goes.
+  if (richEdit.readOnly) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
   setLineWrapMode(richEdit.wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   const Qt::ScrollBarPolicy bars =
       richEdit.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
@@ -231,6 +215,11 @@ RichTextView::RichTextView(RichEdit& richEdit, QWidget* parent)
   setVerticalScrollBarPolicy(bars);
   ApplyCursor(*viewport(), richEdit.cursor);
   Rebuild();
+}
+
+void RichTextView::focusInEvent(QFocusEvent* event) {
+  HoldCaretUntilFocus(*this);
+  QTextEdit::focusInEvent(event);
 }
 
 void RichTextView::Flush() {
@@ -249,8 +238,14 @@ void RichTextView::Rebuild() {
   const std::string& text = richEdit_.Text();
   const int n = static_cast<int>(text.size());
   const QTextCharFormat body = ToCharFormat(richEdit_.DefAttributes());
-  document()->clear();
-  QTextCursor cursor(document());
+  // Built aside and put in place at once: filled in place, every piece of text would reach a
+  // screen reader as a change of its own, hundreds of them, and hold the reader up for seconds.
+  QTextDocument* old = document();
+  auto* built = new QTextDocument(this);
+  built->setDefaultFont(old->defaultFont());
+  built->setDocumentMargin(old->documentMargin());
+  built->setUndoRedoEnabled(false);
+  QTextCursor cursor(built);
   cursor.setBlockCharFormat(body);
   for (int i = 0; i < n;) {
     if (text[i] == '\r' || text[i] == '\n') {
@@ -266,11 +261,12 @@ void RichTextView::Rebuild() {
     cursor.insertText(FromBytes(text.substr(i, end - i)), ToCharFormat(a));
     i = end;
   }
+  built->setUndoRedoEnabled(old->isUndoRedoEnabled());
+  // The first document belongs to Qt's text control, which deletes it when it is replaced.
+  const bool ours = old->parent() == this;
+  setDocument(built);
+  if (ours) delete old;
   moveCursor(QTextCursor::Start);
-}
-
-void InstallAccessibleFactory() {
-  QAccessible::installFactory(AccessibleFactory);
 }
 
 ContainerView::ContainerView(Component& component, QWidget* parent)

@@ -102,6 +102,9 @@ class RichTextView : public QTextEdit, private Binding {
   // Rebuilds now if a rebuild is pending.
   void Flush();
 
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+
  private:
   void Refresh(Change change) override;
   void Rebuild();
@@ -117,8 +120,5 @@ class ContainerView : public QWidget, private Binding {
  private:
   void Refresh(Change) override {}
 };
-
-// Lets Qt's accessibility find the interfaces of our own widget kinds; safe to repeat.
-void InstallAccessibleFactory();
 
 }  // namespace platform::qt

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Reads the running program through the AT-SPI bus as a screen reader does: the names of the
-thirteen entry boxes and the captions related to them, which boxes say they hold the result,
-and what the reader is told after a press of Calculate. Exits 1 on anything missing."""
+"""Reads the running program through the AT-SPI bus as a screen reader does: the window and its
+frames, the names of the thirteen entry boxes (whole, not replaced by a related unit caption),
+which boxes say they hold the result, and what the reader is told after a press of Calculate.
+Exits 1 on anything missing."""
 import sys
 import time
 
@@ -9,7 +10,7 @@ import pyatspi
 from gi.repository import GLib
 
 TITLE = "Brevanto"
-# name: the unit caption related to the box (the Tab key's order).
+# name: the unit caption drawn beside the box (the Tab key's order).
 EXPECTED = {
     "Flow, SCFM": "SCFM",
     "Flow, M³/min": "M³/min",
@@ -71,6 +72,15 @@ if window is None:
     sys.exit(1)
 print("window: %r" % window.name)
 
+# A reader looks for the window around a focused control: the window is the one frame, the
+# panels inside it are not frames.
+if window.getRole() != pyatspi.ROLE_FRAME:
+    fail("the window reads as a %r, expected a frame" % window.getRoleName())
+inner_frames = [o for o in walk(window) if o is not window and o.getRole() == pyatspi.ROLE_FRAME]
+if inner_frames:
+    fail("%d frames inside the window" % len(inner_frames))
+
+captions = [o.name for o in walk(window) if o.getRole() == pyatspi.ROLE_LABEL]
 boxes = [o for o in walk(window) if o.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)]
 by_name = {}
 for box in boxes:
@@ -85,11 +95,14 @@ for name, unit in EXPECTED.items():
         fail("%d boxes named %r" % (len(found), name))
         continue
     box = found[0]
+    # A reader speaks a related label in place of the box's own name ("KPa" for both KPa boxes).
     labels = [t.name for r in box.getRelationSet()
               if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
               for t in (r.getTarget(i) for i in range(r.getNTargets()))]
-    if labels != [unit]:
-        fail("%r is labelled by %r, expected %r" % (name, labels, [unit]))
+    if labels:
+        fail("%r is labelled by %r, which a reader speaks instead of its name" % (name, labels))
+    if unit not in captions:
+        fail("no caption %r beside %r" % (unit, name))
     states = box.getState()
     editable = ("read-only " if states.contains(pyatspi.STATE_READ_ONLY)
                 or not states.contains(pyatspi.STATE_EDITABLE) else "")
@@ -138,10 +151,16 @@ print("typed: " + ", ".join("%s %r" % (n, text_of(by_name[n][0])) for n in
 heard = []
 
 
+notified = []
+
+
 def on_event(event):
     if event.type.startswith("object:property-change:accessible-description"):
         source = event.source
         heard.append((source.name, source.description))
+    if (event.type.startswith("object:state-changed:showing") and event.detail1
+            and event.source.getRole() == pyatspi.ROLE_NOTIFICATION):
+        notified.append(event.source.name)
 
 
 def press():
@@ -159,7 +178,8 @@ def stop():
     return False
 
 
-pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-description")
+pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-description",
+                                       "object:state-changed:showing")
 GLib.timeout_add(1500, press)
 GLib.timeout_add(5000, stop)
 pyatspi.Registry.start()
@@ -179,6 +199,11 @@ else:
         fail("the announcement %r does not tell the box's value %r" % (description, value))
     if description != "result: Coefficient, CV 0.61":
         fail("expected the coefficient 0.61 of the worked example")
+
+# A reader speaks a notification that appears, wherever the focus is.
+print("notifications shown: %r" % notified)
+if notified != ["result: Coefficient, CV 0.61"]:
+    fail("expected one notification of the result, got %r" % notified)
 
 if failures:
     print("%d failure(s)" % len(failures))

@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Uses the program by keys only, as a blind user does with Orca, and checks what Orca spoke:
+the name at every Tab stop, the result after Return, the choked-flow caution, a change of mode
+by the arrow keys, the help read line by line, and the menus walked with Left and Right.
+Prints the whole transcript, step by step. Exits 1 on anything not heard.
+usage: listen.py PROGRAM SPEECH_LOG   (SPEECH_LOG: the reader's log of what it spoke)"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+program, speech_log = sys.argv[1], sys.argv[2]
+work = os.environ.get("WORK", "/tmp")
+# "12:00:00.000000 - SPEECH OUTPUT: 'tab ' {'established': False}" (the voice's settings last).
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(?:\[?\{.*\}\]?)?\s*$")
+ENTRY = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")  # how each entry of the log begins
+# What the reader says of a key itself (its key echo), not of what the key did.
+ECHO = re.compile(r"(?i)^(tab|return|enter|escape|space|F\d+|(left|right) (control|shift|alt)|"
+                  r"up|down|left|right|home|end)$")
+# How the reader presents a control that takes the focus: its name, then its role.
+FOCUS = r"( text\.$|push button|radio button)"
+failures = []
+transcript = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL: " + message, flush=True)
+
+
+class Speech:
+    """What the reader has spoken so far, read from its log as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.partial = ""
+        self.pending = None
+        self.lines = []
+
+    def poll(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                f.seek(self.offset)
+                data = f.read()
+                self.offset = f.tell()
+        except FileNotFoundError:
+            return
+        data = self.partial + data
+        *complete, self.partial = data.split("\n")
+        for line in complete:
+            # An utterance with line breaks (a message box's text) spans lines of the log.
+            if self.pending is not None and ENTRY.match(line):
+                self.pending = None  # an entry this reader did not understand; skipped
+            if self.pending is not None:
+                self.pending += " " + line.strip()
+            elif "SPEECH OUTPUT: '" in line:
+                self.pending = line
+            else:
+                continue
+            m = SPOKEN.search(self.pending)
+            if m:
+                if m.group(1).strip():
+                    self.lines.append(m.group(1).strip())
+                self.pending = None
+            elif len(self.pending) > 20000:
+                self.pending = None
+
+    def wait(self, since, expect=None, timeout=4.0, quiet=0.5):
+        """The lines spoken after index `since`: waits for one matching `expect` (by default
+        any line but the echo of a key), at most `timeout` seconds, then until the reader has
+        been quiet for `quiet` seconds (at most `timeout` more)."""
+        start = time.time()
+        end = start + timeout
+        last_count, last_change = len(self.lines), start
+        heard = False
+        while time.time() < end:
+            self.poll()
+            now = time.time()
+            if len(self.lines) != last_count:
+                last_count, last_change = len(self.lines), now
+            new = self.lines[since:]
+            if not heard:
+                heard = any(re.search(expect, s) if expect else not ECHO.match(s) for s in new)
+                if heard:
+                    end = now + timeout
+            if heard and now - last_change >= quiet:
+                break
+            time.sleep(0.05)
+        self.poll()
+        return self.lines[since:]
+
+
+speech = Speech(speech_log)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True)
+
+
+def settle(quiet=0.5, timeout=3.0):
+    """Lets the reader finish what it is saying."""
+    since = len(speech.lines)
+    speech.wait(since, r".", timeout, quiet)
+
+
+def step(title, key_names, expect=None, timeout=4.0, quiet=0.5):
+    since = len(speech.lines)
+    keys(*key_names)
+    heard = speech.wait(since, expect, timeout, quiet)
+    transcript.append((title, heard))
+    print("[%s] %s" % (title, " | ".join(heard)), flush=True)
+    return " ".join(s for s in heard if not ECHO.match(s))  # what the key did
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
+
+
+# The reader is up when it says so.
+if not speech.wait(0, r"(?i)screen reader on", timeout=25, quiet=0.3):
+    print("FAIL: Orca did not start (it spoke nothing in 25 s)", file=sys.stderr)
+    sys.exit(1)
+speech.lines.clear()
+
+log = open(os.path.join(work, "program.log"), "w")
+app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT)
+try:
+    # The window takes the focus; the reader names it.
+    started = speech.wait(0, r"Brevanto", timeout=20, quiet=1.0)
+    transcript.append(("start", started))
+    print("[start] %s" % " | ".join(started), flush=True)
+    if not any("Brevanto" in s for s in started):
+        fail("the window's title was not spoken at start")
+        raise SystemExit(1)
+
+    # --- A full Tab round: 17 stops, back where it began.
+    EXPECTED_STOPS = [
+        "Flow, SCFM", "Flow, M³/min", "Flow, LPM", "Flow, LPS", "Coefficient, CV",
+        "Inlet pressure (gauge), KPa", "Inlet pressure (gauge), PSI", "Density, SG (air = 1)",
+        "Temperature, Deg C", "Temperature, Deg F", "Pressure drop, KPa", "Pressure drop, PSI",
+        "Pressure drop, % of inlet (absolute)", "Calculate", "Clear", "Exit", "Valve CV",
+    ]
+    stops = [step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.4) for i in range(17)]
+    for name in EXPECTED_STOPS:
+        if not any(name in s for s in stops):
+            fail("Tab never spoke %r" % name)
+    for s in stops:
+        if "Coefficient, CV" in s and "read only" not in s:
+            fail("the result box was not said to be read only: %r" % s)
+        if "Valve CV" in s and "selected radio button" not in s:
+            fail("the mode button was not said to be the chosen one: %r" % s)
+        for button in ("Calculate", "Clear", "Exit"):
+            if s.strip().endswith(button) and "button" not in s:
+                fail("%r was not said to be a button: %r" % (button, s))
+
+    # --- The worked example: 20 SCFM, 100 psi inlet, 10 psi drop; Return finds CV 0.61. Each
+    # box is found as a blind user finds it, by the name the reader speaks as Tab goes on.
+    def go_to(name, key="Tab", limit=18):
+        for _ in range(limit):
+            if name in step("%s to %s" % (key, name), [key], expect=FOCUS, quiet=0.3):
+                return True
+        fail("%s never reached %r" % (key, name))
+        return False
+
+    def enter(name, value, key="Tab"):
+        if go_to(name, key):
+            keys("ctrl+a")
+            type_text(value)
+            settle()
+
+    enter("Flow, SCFM", "20")
+    enter("Inlet pressure (gauge), PSI", "100")
+    enter("Pressure drop, PSI", "10")
+    result = step("Return", ["Return"], expect=r"0\.61", timeout=5)
+    if "Coefficient, CV 0.61" not in result:
+        fail("the result was not spoken after Return: %r" % result)
+
+    # --- A caution: a drop above half of the absolute inlet pressure (30 psi on 40 psi gauge).
+    enter("Inlet pressure (gauge), PSI", "40", key="shift+Tab")
+    enter("Pressure drop, PSI", "30")
+    caution = step("Return (choked)", ["Return"], expect=r"CAUTION", timeout=5)
+    if "CAUTION: Pressure drop exceeds 50% of absolute inlet pressure" not in caution:
+        fail("the caution was not spoken: %r" % caution)
+    step("Return (closes the caution)", ["Return"], expect=r"Coefficient, CV", timeout=4)
+
+    # --- A change of mode by the arrow keys.
+    if go_to("Valve CV"):
+        mode = step("Down", ["Down"], expect=r"Valve Pressure drop", timeout=3)
+        if "Valve Pressure drop" not in mode or "selected radio button" not in mode:
+            fail("the change of mode was not spoken: %r" % mode)
+        step("Up", ["Up"], expect=r"Valve CV", timeout=3)
+
+    # --- The help, read line by line.
+    help_start = time.time()
+    opened = step("F1", ["F1"], expect=r"General", timeout=6, quiet=0.8)
+    took = time.time() - help_start
+    if "Help" not in opened:
+        fail("the help window's title was not spoken: %r" % opened)
+    if "General" not in opened:
+        fail("the beginning of the help was not spoken within 6 s: %r" % opened)
+    if "txtFocus" in opened:
+        fail("the covered focus holder was read out: %r" % opened)
+    lines = [step("Down %d" % (i + 1), ["Down"], timeout=3, quiet=0.3)
+             for i in range(4)]
+    for want in ("This calculator is designed to assist", "By entering the known parameters",
+                 "can be either of Flow, CV, or Pressure drop"):
+        if not any(want in s for s in lines):
+            fail("Down never read the help line %r" % want)
+    step("Up", ["Up"], timeout=3, quiet=0.3)
+    step("Escape (closes the help)", ["Escape"], expect=r"Brevanto", timeout=3)
+
+    # --- The menus, walked with Left and Right.
+    first = step("F10", ["F10"], timeout=3)
+    # The menu's name, then (a moment later) its first item.
+    right = [step("Right %d" % (i + 1), ["Right"], timeout=3, quiet=1.0) for i in range(2)]
+    left = step("Left", ["Left"], timeout=3, quiet=1.0)
+    menus = [first] + right + [left]
+    for want in ("About", "Contact", "Help"):
+        if not any(want in s for s in menus):
+            fail("the %r menu was never spoken" % want)
+    if not all(menus):
+        fail("a move between menus was silent: %r" % menus)
+    step("Escape", ["Escape"], timeout=3)
+    step("Escape", ["Escape"], timeout=3)
+finally:
+    app.terminate()
+    try:
+        app.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        app.kill()
+        app.wait()
+    log.close()
+
+print("--- transcript (what Orca spoke):")
+for title, heard in transcript:
+    print("%-28s %s" % (title + ":", " | ".join(heard) if heard else "(silence)"))
+if failures:
+    print("%d failure(s)" % len(failures))
+    sys.exit(1)
+print("everything was heard")
