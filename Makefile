@@ -11,7 +11,7 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
                 at-spi2-core python3-pyatspi dbus-x11 xvfb \
                 fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
                 desktop-file-utils appstream file man-db dpkg-dev \
-                locales python3-fluids
+                locales python3-fluids x11-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
