@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace app {
@@ -24,16 +26,49 @@ CommandLine Failure(std::string message) {
   return {CommandLine::Action::Error, std::move(message)};
 }
 
+// Our own long options. As getopt_long reads them, a long option may be shortened to any
+// beginning that no other of them shares: "--vers" is --version, "--h" is --help.
+struct LongOption {
+  std::string_view name;
+  CommandLine::Action action;
+};
+constexpr std::array<LongOption, 2> kLongOptions = {
+    {{"help", CommandLine::Action::Help}, {"version", CommandLine::Action::Version}}};
+
+// The long option that `name` (after "--", before any "=") names, exactly or as an unambiguous
+// abbreviation; nullptr when none or more than one begin with it.
+const LongOption* FindLongOption(std::string_view name) {
+  if (name.empty()) return nullptr;
+  const LongOption* found = nullptr;
+  for (const LongOption& option : kLongOptions) {
+    if (option.name == name) return &option;
+    if (option.name.starts_with(name)) {
+      if (found != nullptr) return nullptr;
+      found = &option;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   // In order, as getopt does: "--help --bad" shows the help, "--bad --help" the error.
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--help" || argument == "-h") return {CommandLine::Action::Help, {}};
-    if (argument == "--version") return {CommandLine::Action::Version, {}};
+    if (argument == "-h") return {CommandLine::Action::Help, {}};
     if (argument.size() < 2 || argument[0] != '-' || argument == "--")
       return Failure("unexpected argument '" + argument + "'");
+    if (argument.starts_with("--")) {
+      const std::string_view given = std::string_view(argument).substr(2);
+      const std::size_t equals = given.find('=');
+      if (const LongOption* option = FindLongOption(given.substr(0, equals))) {
+        if (equals != std::string_view::npos) {
+          return Failure("option '--" + std::string(option->name) + "' doesn't allow an argument");
+        }
+        return {option->action, {}};
+      }
+    }
     // Qt reads "--style" as "-style".
     std::string_view name(argument);
     name.remove_prefix(name.starts_with("--") ? 2 : 1);
@@ -64,9 +99,10 @@ std::string UsageText() {
          "  -h, --help     display this help and exit\n"
          "      --version  output version information and exit\n"
          "\n"
-         "Qt's own options, such as -platform NAME, -style NAME or -reverse, are accepted too.\n"
-         "The last mode and inputs are kept per user in $XDG_CONFIG_HOME/brevanto/registry.ini\n"
-         "(~/.config when XDG_CONFIG_HOME is not set).\n";
+         "Qt's own options, such as -platform NAME, -style NAME or -reverse, are\n"
+         "accepted too. The last mode and inputs are kept per user in\n"
+         "$XDG_CONFIG_HOME/brevanto/registry.ini (~/.config when XDG_CONFIG_HOME is not\n"
+         "set).\n";
 }
 
 std::string VersionText(const std::string& version) {
@@ -85,11 +121,25 @@ CommandLineAnswer Answer(const CommandLine& line, const std::string& version) {
     case CommandLine::Action::Version:
       return {VersionText(version), {}, 0};
     case CommandLine::Action::Error:
-      return {{}, "brevanto: " + line.error + "\n" + UsageText(), 2};
+      return {{}, "brevanto: " + line.error + "\nTry 'brevanto --help' for more information.\n", 2};
     case CommandLine::Action::Run:
       break;
   }
   return {};
+}
+
+int WriteAnswer(const CommandLineAnswer& answer, std::FILE* out, std::FILE* err) {
+  std::fputs(answer.out.c_str(), out);
+  // An answer that did not reach its reader is a failure, as with GNU tools ("--help >
+  // /dev/full"): the buffered text is flushed here, where the error can still be told.
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(err, "brevanto: write error: %s\n", std::strerror(error));
+    return 1;
+  }
+  std::fputs(answer.err.c_str(), err);
+  std::fflush(err);
+  return answer.status;
 }
 
 }  // namespace app

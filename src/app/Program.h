@@ -10,7 +10,8 @@
 
 namespace platform::qt {
 class FormWindow;
-}
+struct AboutContent;
+}  // namespace platform::qt
 
 namespace app {
 
@@ -22,12 +23,16 @@ struct Services {
   platform::RegistryFactory& registry;
 };
 
-// Call after the QApplication exists: fonts and pictures.
+// Call after the QApplication exists: fonts, pictures and the one look of every window, menu
+// and dialog (platform::qt::UseProgramLook).
 void PrepareDesktop();
 
 // The character the user's locale separates decimals with, '.' when it is not one 8-bit
 // character. The key filter lets that key type the point.
 char LocaleDecimalKey();
+
+// What Help, "About Brevanto" shows: the version, a short description, the licence, the links.
+platform::qt::AboutContent AboutBrevanto();
 
 class Program {
  public:
@@ -42,6 +47,10 @@ class Program {
 
   // Shows the main window, centred on the desktop.
   void Show();
+
+  // Saves the settings now, the same whole set as at the end (a failure is shown in the error
+  // box): for the session manager's request to save before the session ends.
+  void SaveSettings();
 
   window::TfrmCorvane& frmCorvane() { return *frmCorvane_; }
   viewers::TfrmHelp& frmHelp() { return *frmHelp_; }

@@ -37,6 +37,7 @@ TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
       mnuHelp(AddItem(mnuMain, "mnuHelp", "Help")),
       mnuUseCalcHlp(AddItem(mnuHelp, "mnuUseCalcHlp", "Using the calculator")),
       mnuGlossary(AddItem(mnuHelp, "mnuGlossary", "Glossary of terms")),
+      mnuAboutProgram(AddItem(mnuHelp, "mnuAboutProgram", "About Brevanto")),
       dialogs_(dialogs),
       application_(application),
       shell_(shell) {
@@ -56,10 +57,14 @@ TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
   mnuEmailLink.OnClick = [this](platform::Component& s) { mnuEmailLinkClick(s); };
   mnuUseCalcHlp.OnClick = [this](platform::Component& s) { mnuUseCalcHlpClick(s); };
   mnuGlossary.OnClick = [this](platform::Component& s) { mnuGlossaryClick(s); };
+  mnuAboutProgram.OnClick = [this](platform::Component&) { Run(mnuAboutProgramHook); };
 
-  // From the keyboard: Return or Enter in a box calculates, F1 opens the help.
+  // From the keyboard: Return or Enter in a box calculates, F1 opens the help (and the help
+  // item shows it), Ctrl+Q ends the program as Exit does.
   defaultButton = &btnCalc;
   OnHelpKey = [this] { mnuUseCalcHlpClick(mnuUseCalcHlp); };
+  mnuUseCalcHlp.shortcut = "F1";
+  OnQuitKey = [this] { btnExitClick(btnExit); };
 }
 
 TfrmCorvane::~TfrmCorvane() {

@@ -100,11 +100,15 @@ class TfrmCorvane : public platform::Form, public engine::CalcFields {
   platform::MenuItem& mnuHelp;
   platform::MenuItem& mnuUseCalcHlp;
   platform::MenuItem& mnuGlossary;
+  // The last item of the Help menu, after the design's two: "About Brevanto", the program's
+  // version, licence and links in the desktop's usual about box.
+  platform::MenuItem& mnuAboutProgram;
 
   // The viewers belong to the application; these are the window's only requests to it. The
   // mail and web links go to the shell directly (Contact.cpp).
   std::function<void()> mnuUseCalcHlpHook;
   std::function<void()> mnuGlossaryHook;
+  std::function<void()> mnuAboutProgramHook;
 
   // --- Calculation modes and buttons ---
   // Tests rbFlow, then rbPd, and falls back to CV (checking rbCV); empties the new result

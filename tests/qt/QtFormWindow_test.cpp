@@ -202,7 +202,8 @@ class FormWindowTest : public QObject {
 
   void menusShowTheModelsItemsInOrder() {
     QMenuBar* bar = window->MenuBar();
-    QCOMPARE(MenuTexts(*bar), QStringList({"File", "Help"}));
+    // The bar's menus open with Alt and their first free letter, marked as their mnemonics.
+    QCOMPARE(MenuTexts(*bar), QStringList({"&File", "&Help"}));
     QMenu* file = bar->actions().at(0)->menu();
     QVERIFY(file != nullptr);
     QCOMPARE(MenuTexts(*file), QStringList({"Open", "", "", "Quit"}));
@@ -219,9 +220,12 @@ class FormWindowTest : public QObject {
     // Menus filled or inserted later show at once, in the model's order.
     auto& contact =
         model->form.Menu()->Insert(1, std::make_unique<platform::MenuItem>("", "Contact"));
+    model->form.Menu()
+        ->Insert(2, std::make_unique<platform::MenuItem>("", "Find"))
+        .Add(std::make_unique<platform::MenuItem>("", "Again"));
     contact.Add(std::make_unique<platform::MenuItem>("", "Tel 1"));
     model->mnuQuit->SetCaption("Exit");
-    QCOMPARE(MenuTexts(*bar), QStringList({"File", "Contact", "Help"}));
+    QCOMPARE(MenuTexts(*bar), QStringList({"&File", "&Contact", "F&ind", "&Help"}));
     QCOMPARE(MenuTexts(*bar->actions().at(1)->menu()), QStringList({"Tel 1"}));
     QCOMPARE(MenuTexts(*bar->actions().at(0)->menu()), QStringList({"Open", "", "", "Exit"}));
     bar->actions().at(0)->menu()->actions().at(3)->trigger();

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -449,12 +451,13 @@ class ProgramTest : public QObject, ProgramRun {
   // --- Leaving and coming back ----------------------------------------------------------------
 
   void leavingSavesAndTheNextRunStartsThere_data() {
-    QTest::addColumn<bool>("closeBox");
-    QTest::newRow("Exit") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit") << "Exit";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("Ctrl+Q") << "Ctrl+Q";
   }
   void leavingSavesAndTheNextRunStartsThere() {
-    QFETCH(bool, closeBox);
+    QFETCH(QString, how);
     TypeInputs();
     Click(Frm().btnCalc);
     QCOMPARE(Box("txtCv")->text(), QString("0.61"));
@@ -462,8 +465,10 @@ class ProgramTest : public QObject, ProgramRun {
     Watchdog watchdog;
     const int code = RunLoop(
         [&] {
-          if (closeBox) {
+          if (how == "close box") {
             Main().close();
+          } else if (how == "Ctrl+Q") {
+            QTest::keyClick(Box("txtScfm"), Qt::Key_Q, Qt::ControlModifier);
           } else {
             Click(Frm().btnExit);
           }
@@ -554,8 +559,9 @@ class ProgramTest : public QObject, ProgramRun {
   // --- Menus, viewers and links ---------------------------------------------------------------
 
   // The window is built while its font is the application's, and the application font is the
-  // desktop's again afterwards: the boxes show their own font, the menu popups the desktop's.
-  void theWindowIsBuiltInItsFontAndTheMenusKeepTheDesktopFont() {
+  // program's again afterwards: the boxes show their own font, the menu popups the program's,
+  // whatever font the desktop's theme chose.
+  void theWindowIsBuiltInItsFontAndTheMenusTakeTheProgramsFont() {
     program.reset();
     const QFont desktop = QApplication::font();
     Start(*memory);
@@ -566,7 +572,10 @@ class ProgramTest : public QObject, ProgramRun {
     QCOMPARE(box.pixelSize(), model.pixelSize());
     const QList<QMenu*> menus = Main().MenuBar()->findChildren<QMenu*>();
     QVERIFY(!menus.isEmpty());
-    for (QMenu* menu : menus) QCOMPARE(menu->font(), desktop);
+    for (QMenu* menu : menus) {
+      QCOMPARE(menu->font().family(), platform::qt::ProgramFont().family());
+      QCOMPARE(menu->font().pixelSize(), platform::qt::ProgramFont().pixelSize());
+    }
   }
 
   void theMenusReadAsLaidOutAndTheirTextLinesDoNothing() {
@@ -575,7 +584,8 @@ class ProgramTest : public QObject, ProgramRun {
       for (QAction* a : w.actions()) list << (a->isSeparator() ? "<separator>" : a->text());
       return list;
     };
-    QCOMPARE(texts(*Main().MenuBar()), QStringList({"About", "Contact", "Help"}));
+    // The bar's menus carry the mnemonics of Alt+A, Alt+C and Alt+H; they read as laid out.
+    QCOMPARE(texts(*Main().MenuBar()), QStringList({"&About", "&Contact", "&Help"}));
 
     const QStringList about = texts(*Menu(0));
     QCOMPARE(about.size(), 18);
@@ -588,7 +598,9 @@ class ProgramTest : public QObject, ProgramRun {
     QCOMPARE(contact.size(), 5);
     QCOMPARE(contact[0], QString("Brevanto - Air and Gas Valve sizing calculator"));
     QCOMPARE(contact[3], QString("Tel ") + window::ContactSettings::MakerPhoneNumbers);
-    QCOMPARE(texts(*Menu(2)), QStringList({"Using the calculator", "Glossary of terms"}));
+    // The design's two Help items, then the program's own about box.
+    QCOMPARE(texts(*Menu(2)),
+             QStringList({"Using the calculator", "Glossary of terms", "About Brevanto"}));
 
     for (int i = 0; i < 17; ++i) Menu(0)->actions().at(i)->trigger();
     for (QAction* a : Menu(1)->actions()) a->trigger();
@@ -862,6 +874,58 @@ class ProgramTest : public QObject, ProgramRun {
     QVERIFY(Main().isVisible());
     QVERIFY(dialogs.shown.empty());
     QVERIFY(closer.seen.empty());
+  }
+
+  // Alt and a menu's letter opens that menu from any box, typing nothing; the help item shows
+  // its key, F1.
+  void theMenusOpenWithAltAndTheirLetterAndShowTheirKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("menu");
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << 0;
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << 1;
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << 2;
+  }
+  void theMenusOpenWithAltAndTheirLetterAndShowTheirKeys() {
+    QFETCH(int, key);
+    QFETCH(int, menu);
+    QCOMPARE(HelpItem("Using the calculator")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(HelpItem("Glossary of terms")->shortcut(), QKeySequence());
+    QLineEdit* scfm = Box("txtScfm");
+    scfm->setFocus();
+    QTest::keyClick(scfm, Qt::Key(key), Qt::AltModifier);
+    QTRY_VERIFY(Menu(menu)->isVisible());
+    for (int other = 0; other < 3; ++other) QCOMPARE(Menu(other)->isVisible(), other == menu);
+    QTest::keyClick(Menu(menu), Qt::Key_Escape);
+    QTest::keyClick(Main().MenuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!Menu(menu)->isVisible());
+    QCOMPARE(scfm->text(), QString());
+    QVERIFY(dialogs.shown.empty());
+  }
+
+  // Help, "About Brevanto": the desktop's usual about box, with the version, the licence and
+  // links that go to the shell.
+  void aboutBrevantoShowsTheVersionTheLicenceAndLinks() {
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+        emit label->linkActivated("https://go.tarnwick.example/");
+      }
+    });
+    HelpItem("About Brevanto")->trigger();
+    QCOMPARE(closer.seen.size(), size_t{1});
+    const SeenBox about = closer.seen[0];
+    closer.seen.clear();
+    QCOMPARE(about.title, QString("About Brevanto"));
+    QCOMPARE(about.buttons, QStringList{"OK"});
+    QVERIFY2(QRegularExpression("Brevanto \\d+\\.\\d+\\.\\d+").match(about.text).hasMatch(),
+             qPrintable(about.text));
+    for (const char* part : {"MIT", "NO WARRANTY", "valve", "href=\"https://go.tarnwick.example/\"",
+                             "href=\"mailto:author@tarnwick.example\""}) {
+      QVERIFY2(about.text.contains(part), part);
+    }
+    QCOMPARE(shell.opened, std::vector<std::string>{"https://go.tarnwick.example/"});
+    QVERIFY(dialogs.shown.empty());
   }
 
   // F10, or Alt pressed and let go alone, opens the first menu; the arrows go on from there.

@@ -37,6 +37,7 @@ namespace {
 
 constexpr const char* kRunFlag = "--run-program-over";
 constexpr const char* kLeaveLockFlag = "--leave-lock-of-a-dead-process";
+constexpr const char* kGrabLockFlag = "--grab-the-lock";
 
 // A save waits a few seconds for the lock; a process that has not ended well after that hangs.
 constexpr int kExitBoundMs = 15000;
@@ -70,6 +71,31 @@ int LeaveLock(const char* path) {
   QLockFile lock(QString::fromLocal8Bit(path));
   if (!lock.tryLock(0)) return 1;
   std::_Exit(0);
+}
+
+// Another process on the lock, alive: "now" takes it at once; "when-free" waits until someone
+// else holds it and takes it the moment it is let go (the gap an unbounded second wait of the
+// save would fall into). Says "ready" when it watches and "held" once it holds the lock, then
+// holds it until it is killed.
+int GrabLock(const char* when, const char* path) {
+  QLockFile lock(QString::fromLocal8Bit(path));
+  lock.setStaleLockTime(0);
+  const bool now = std::strcmp(when, "now") == 0;
+  if (now && !lock.tryLock(0)) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  if (!now) {
+    bool seen = false;
+    QElapsedTimer watching;
+    watching.start();
+    while (!(seen && lock.tryLock(0))) {
+      seen = seen || QFileInfo::exists(QString::fromLocal8Bit(path));
+      if (watching.elapsed() > 60000) return 1;
+    }
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+  for (;;) pause();
 }
 
 struct Run {
@@ -172,6 +198,44 @@ class StoreExitTest : public QObject {
     if (asOrdinaryUser) QCOMPARE(QFileInfo(store).ownerId(), kOrdinaryUser);
   }
 
+  // Another live process on the lock. Taking it first ("now"), it makes the save fail after
+  // the bounded wait, and the program ends. Taking it the moment the save lets it go
+  // ("when-free"), it finds the save done: the save holds the lock from before it reads the
+  // store until the new file is in place, so there is no second wait to fall into.
+  void anotherProcessOnTheLockNeverHoldsTheProgramUp_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("now") << "now";
+    QTest::newRow("when-free") << "when-free";
+  }
+  void anotherProcessOnTheLockNeverHoldsTheProgramUp() {
+    QFETCH(QString, when);
+    const QString lock = store + ".lock";
+    QProcess grabber;
+    grabber.start(QCoreApplication::applicationFilePath(), {kGrabLockFlag, when, lock});
+    QVERIFY(grabber.waitForReadyRead(kExitBoundMs));
+    QCOMPARE(grabber.readLine(), QByteArray("ready\n"));
+
+    const Run run = RunProgram(false);
+    grabber.waitForReadyRead(when == "now" ? 0 : kExitBoundMs);
+    const QByteArray grabbed = grabber.readAll();
+    grabber.kill();
+    grabber.waitForFinished();
+    QVERIFY2(run.ended, "the program did not end");
+    QCOMPARE(run.exitCode, 0);
+    if (when == "now") {
+      QCOMPARE(run.output, QString("Failed to set data for 'calcType'\n"));
+      QVERIFY(!QFileInfo::exists(store));
+      return;
+    }
+    QCOMPARE(run.output, QString());
+    QCOMPARE(grabbed, QByteArray("held\n"));  // it was there, and took the lock after the save
+    platform::QtRegistryFactory reader(store.toStdString());
+    auto registry = reader.Create();
+    QVERIFY(registry->OpenKey("Corvane\\alice", false));
+    QCOMPARE(registry->ReadString("calcType"), std::string("cv"));
+    QCOMPARE(registry->ReadString("degf"), std::string("70.00"));
+  }
+
   // A lock left by a process that died is taken over: the program saves and ends without a box,
   // and the lock file is gone.
   void aLockLeftByADeadProcessIsTakenOver() {
@@ -199,6 +263,7 @@ class StoreExitTest : public QObject {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], kRunFlag) == 0) return RunProgramAndClose(argc, argv);
   if (argc >= 3 && std::strcmp(argv[1], kLeaveLockFlag) == 0) return LeaveLock(argv[2]);
+  if (argc >= 4 && std::strcmp(argv[1], kGrabLockFlag) == 0) return GrabLock(argv[2], argv[3]);
   QApplication application(argc, argv);
   StoreExitTest test;
   return QTest::qExec(&test, argc, argv);

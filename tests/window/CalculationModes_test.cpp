@@ -264,10 +264,14 @@ TEST_F(CalculationModes, ClearCalculatesNothing) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// Exit, and Ctrl+Q the same way.
 TEST_F(CalculationModes, ExitEndsTheApplicationWithoutAsking) {
   StartUp(frm.rbCV);
   frm.btnExit.Click();
   EXPECT_EQ(app.terminateRequests, 1);
+  ASSERT_TRUE(frm.OnQuitKey);
+  frm.OnQuitKey();
+  EXPECT_EQ(app.terminateRequests, 2);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -252,7 +252,8 @@ TEST_F(LayoutTest, EveryBoxIsBoundToItsOwnChangeHandlerAndToTheFilter) {
   }
 }
 
-TEST_F(LayoutTest, MenuBarHoldsAboutWithEighteenItemsAndHelpWithTwo) {
+// The design's menus, and after its two Help items the program's own "About Brevanto".
+TEST_F(LayoutTest, MenuBarHoldsAboutWithEighteenItemsAndHelpWithTwoThenAboutBrevanto) {
   ASSERT_NE(frm.Menu(), nullptr);
   EXPECT_EQ(frm.Menu(), &frm.mnuMain);
   EXPECT_EQ(frm.mnuMain.Name(), "mnuMain");
@@ -273,28 +274,37 @@ TEST_F(LayoutTest, MenuBarHoldsAboutWithEighteenItemsAndHelpWithTwo) {
 
   EXPECT_EQ(frm.mnuHelp.Name(), "mnuHelp");
   EXPECT_EQ(frm.mnuHelp.Caption(), "Help");
-  ASSERT_EQ(frm.mnuHelp.Count(), 2);
+  ASSERT_EQ(frm.mnuHelp.Count(), 3);
   EXPECT_EQ(&frm.mnuHelp.Item(0), &frm.mnuUseCalcHlp);
   EXPECT_EQ(frm.mnuUseCalcHlp.Name(), "mnuUseCalcHlp");
   EXPECT_EQ(frm.mnuUseCalcHlp.Caption(), "Using the calculator");
+  EXPECT_EQ(frm.mnuUseCalcHlp.shortcut, "F1");
   EXPECT_EQ(&frm.mnuHelp.Item(1), &frm.mnuGlossary);
   EXPECT_EQ(frm.mnuGlossary.Name(), "mnuGlossary");
   EXPECT_EQ(frm.mnuGlossary.Caption(), "Glossary of terms");
+  EXPECT_EQ(frm.mnuGlossary.shortcut, "");
+  EXPECT_EQ(&frm.mnuHelp.Item(2), &frm.mnuAboutProgram);
+  EXPECT_EQ(frm.mnuAboutProgram.Name(), "mnuAboutProgram");
+  EXPECT_EQ(frm.mnuAboutProgram.Caption(), "About Brevanto");
 }
 
 TEST_F(LayoutTest, ViewerItemsRunTheirHooksAndLinksGoToTheShell) {
   std::vector<std::string> ran;
   frm.mnuUseCalcHlpHook = [&] { ran.push_back("help"); };
   frm.mnuGlossaryHook = [&] { ran.push_back("glossary"); };
+  frm.mnuAboutProgramHook = [&] { ran.push_back("about"); };
   frm.lblWeblink.SetCaption("www.maker.example");
   frm.lblEmailLink.SetCaption("sales@maker.example");
   frm.mnuUseCalcHlp.Click();
   frm.mnuGlossary.Click();
+  frm.mnuAboutProgram.Click();
   frm.mnuEmailLink.Click();
   frm.lblWeblink.Click();
   frm.lblEmailLink.Click();
   frm.mnuAbout.Item(3).Click();  // a plain About line does nothing
-  EXPECT_EQ(ran, (std::vector<std::string>{"help", "glossary"}));
+  ASSERT_TRUE(frm.OnHelpKey);
+  frm.OnHelpKey();
+  EXPECT_EQ(ran, (std::vector<std::string>{"help", "glossary", "about", "help"}));
   EXPECT_EQ(shell.opened,
             (std::vector<std::string>{"mailto:author@tarnwick.example",
                                       "http:\\\\www.maker.example", "mailto:sales@maker.example"}));
@@ -303,6 +313,7 @@ TEST_F(LayoutTest, ViewerItemsRunTheirHooksAndLinksGoToTheShell) {
 TEST_F(LayoutTest, ItemsWithoutAHookDoNothing) {
   EXPECT_NO_THROW(frm.mnuUseCalcHlp.Click());
   EXPECT_NO_THROW(frm.mnuGlossary.Click());
+  EXPECT_NO_THROW(frm.mnuAboutProgram.Click());
   EXPECT_NO_THROW(frm.mnuEmailLink.Click());
   EXPECT_NO_THROW(frm.lblWeblink.Click());
   EXPECT_NO_THROW(frm.lblEmailLink.Click());

@@ -44,11 +44,13 @@ class Form : public Component {
   NotifyEvent OnCloseRequest;
 
   // Keyboard. Return or Enter in an entry box of the window clicks defaultButton (none when
-  // nullptr), as a default button does; F1 anywhere in the window runs OnHelpKey; Escape
-  // anywhere in the window closes it, as the close box does, when closeOnEscape is set. F10 and
-  // a lone Alt open the menu bar of a window that has one.
+  // nullptr), as a default button does; F1 anywhere in the window runs OnHelpKey, Ctrl+Q
+  // OnQuitKey; Escape anywhere in the window closes it, as the close box does, when
+  // closeOnEscape is set. F10 and a lone Alt open the menu bar of a window that has one, and
+  // Alt with a letter of a menu's caption opens that menu.
   Button* defaultButton = nullptr;
   std::function<void()> OnHelpKey;
+  std::function<void()> OnQuitKey;
   bool closeOnEscape = false;
 
  private:

@@ -23,6 +23,11 @@ class MenuItem : public Component {
   MenuItem& Insert(int index, std::unique_ptr<MenuItem> item);
   MenuItem* ParentItem() const { return parentItem_; }
 
+  // The key that does what the item does, as a key name ("F1", "Ctrl+Q"), shown beside the
+  // caption; empty for none. The window answers the key itself (Form::OnHelpKey), also while
+  // the menu is closed.
+  std::string shortcut;
+
   NotifyEvent OnClick;
   void Click();
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -131,6 +132,18 @@ bool IsLeftoverCopyName(const QString& name, const QString& storeName) {
   return upper >= 2 && lower >= 2;
 }
 
+// The copy a save writes the new store into, beside the store, before it renames it over the
+// store: "<store>.saving-<process>-<count>". A new name for every save: QSettings keeps files it
+// has read in a cache of its own and could take a copy of the same name and size made in the
+// same millisecond for the one it read before.
+constexpr const char* kCopyInfix = ".saving-";
+
+QString NewCopyName(const QString& target) {
+  static int count = 0;
+  return target + QLatin1String(kCopyInfix) + QString::number(getpid()) + QLatin1Char('-') +
+         QString::number(++count);
+}
+
 // Removes what saves that were killed left beside the store's file. Runs while the store's lock
 // is held, so no save in progress can own any of it.
 void RemoveLeftovers(const QString& target) {
@@ -138,7 +151,10 @@ void RemoveLeftovers(const QString& target) {
   QDir dir = store.absoluteDir();
   const QString storeName = store.fileName();
   for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!IsLeftoverCopyName(name, storeName)) continue;
+    // A copy, with what QSettings made beside it while writing it (its lock, its own temporary
+    // copy), or a temporary copy of the store itself that a save of an earlier version left.
+    const bool copy = name.startsWith(storeName + QLatin1String(kCopyInfix));
+    if (!copy && !IsLeftoverCopyName(name, storeName)) continue;
     struct stat st {};
     const QByteArray path = QFile::encodeName(dir.filePath(name));
     if (lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) {
@@ -170,6 +186,21 @@ void RemoveEmptyStaleLock(const QString& lockPath) {
   if (emptyAndOld(again) && again.st_ino == first.st_ino && again.st_dev == first.st_dev) {
     unlink(path.constData());
   }
+}
+
+// Copies the store's file, as it is on disk, to a new file `copy` with the same permissions,
+// flushed to the disk; no copy is made when there is no store yet. False when that fails.
+bool CopyStore(const QString& target, const QString& copy) {
+  QFile source(target);
+  if (!source.exists()) return true;
+  if (!source.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = source.readAll();
+  if (source.error() != QFileDevice::NoError) return false;
+  QFile destination(copy);
+  if (!destination.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  if (!destination.setPermissions(source.permissions())) return false;
+  if (destination.write(bytes) != bytes.size() || !destination.flush()) return false;
+  return fsync(destination.handle()) == 0;
 }
 
 // Takes the store's lock, waiting kLockWaitMs at most.
@@ -265,17 +296,39 @@ class QtRegistry : public Registry {
     group_.clear();
     if (!settings || written.empty() || !changed) return;
     const AppError failure("Failed to set data for '" + written.front().first + "'");
-    // QSettings waits for the store's lock without end; it is taken here first, for a bounded
-    // time, and given back just before QSettings takes it again for the write.
+    // The store's lock is held from before the file is read until the new file is in its place,
+    // and it is waited for kLockWaitMs at most: QSettings would take it again itself, without
+    // end, for its write, so QSettings writes a copy of the store instead, under a lock of the
+    // copy's own that no other process waits for, and the copy is then renamed over the store.
     const QString target = settings->fileName();
-    {
-      QLockFile lock(target + QStringLiteral(".lock"));
-      if (!TakeStoreLock(lock)) throw failure;
-      RemoveLeftovers(target);
+    QLockFile lock(target + QStringLiteral(".lock"));
+    if (!TakeStoreLock(lock)) throw failure;
+    RemoveLeftovers(target);
+    const QString copy = NewCopyName(target);
+    auto cleanUp = [&] {
+      for (const QString& name : QDir(QFileInfo(target).absolutePath())
+                                     .entryList({QFileInfo(copy).fileName() + QLatin1Char('*')},
+                                                QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile::remove(QFileInfo(target).absoluteDir().filePath(name));
+      }
+    };
+    if (!CopyStore(target, copy)) {
+      cleanUp();
+      throw failure;
     }
-    for (const auto& [name, text] : written) settings->setValue(KeyIn(group, name), text);
-    settings->sync();
-    if (settings->status() != QSettings::NoError) throw failure;
+    {
+      QSettings writer(copy, QSettings::IniFormat);
+      for (const auto& [name, text] : written) writer.setValue(KeyIn(group, name), text);
+      writer.sync();
+      if (writer.status() != QSettings::NoError) {
+        cleanUp();
+        throw failure;
+      }
+    }
+    if (rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0) {
+      cleanUp();
+      throw failure;
+    }
   }
 
  private:

@@ -9,12 +9,12 @@
 // texts of the program map one to one onto the characters U+0000..U+00FF.
 //
 // Written values are stored when the key is closed, all of them together when any of them
-// changed: QSettings takes the lock file "<store>.lock", merges them into the file as it is on
-// disk and replaces the file through a temporary copy and a rename, so the file on disk is always
-// a whole one, writers of other keys do not lose each other's values, and of two copies saving
-// the same key the one that saves last leaves its whole set. The lock is waited for a few
-// seconds at most; a save that cannot take it fails. Leftovers of saves that were killed (a
-// stale lock, a temporary copy) are removed by the next save.
+// changed: the save takes the lock file "<store>.lock" and holds it throughout, merges them into
+// a copy of the file as it is on disk (QSettings) and renames the copy over the file, so the
+// file on disk is always a whole one, writers of other keys do not lose each other's values, and
+// of two copies saving the same key the one that saves last leaves its whole set. The lock is
+// waited for a few seconds at most, once; a save that cannot take it fails. Leftovers of saves
+// that were killed (a stale lock, a copy) are removed by the next save.
 //
 // A store path that is a symbolic link is followed: the file it leads to is read and replaced,
 // and the link stays as it is.

@@ -31,6 +31,7 @@ void ShowErrorBox(const QString& title, const std::string& message) {
   QMessageBox box(QMessageBox::Critical, title, ErrorBoxText(message), QMessageBox::NoButton);
   box.setTextFormat(Qt::PlainText);
   box.addButton("OK", QMessageBox::AcceptRole);
+  UseProgramLook(box);
   box.exec();
 }
 

@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -174,6 +177,7 @@ void FormWindow::SetKeys() {
     connect(shortcut, &QShortcut::activated, this, [action] { RunGuarded(action); });
   };
   if (form_.OnHelpKey) onKey(Qt::Key_F1, [this] { form_.OnHelpKey(); });
+  if (form_.OnQuitKey) onKey(Qt::CTRL | Qt::Key_Q, [this] { form_.OnQuitKey(); });
   if (form_.closeOnEscape) onKey(Qt::Key_Escape, [this] { close(); });
   if (menuBar_ != nullptr) {
     onKey(Qt::Key_F10, [this] { OpenMenuBar(); });
@@ -231,12 +235,14 @@ void FormWindow::SetAnchors() {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A key that makes a shortcut (Alt+H) comes as ShortcutOverride only, not as KeyPress.
   if (menuBar_ != nullptr &&
-      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+       event->type() == QEvent::ShortcutOverride)) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget != nullptr && widget->window() == this) {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if (event->type() == QEvent::KeyPress) {
+      if (event->type() != QEvent::KeyRelease) {
         loneAlt_ = key == Qt::Key_Alt;
       } else if (key == Qt::Key_Alt && loneAlt_) {
         loneAlt_ = false;
@@ -269,12 +275,57 @@ void FormWindow::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
+// The frame the window manager puts around the window (the title bar, the borders) is known
+// only once the window is on the screen; this much is allowed for when placing it before.
+QMargins FormWindow::ExpectedFrame() const {
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+  const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  return {border, title + border, border, border};
+}
+
+// Centred on the screen's free area; where the window with its frame is larger than that area,
+// its top left corner (the title bar) stays on the screen. A fixed window that cannot fit shows
+// its client area in a scrolling view as large as the screen allows, so that every control can
+// still be reached; one that fits is left as it is.
 void FormWindow::CenterOnDesktop() {
   if (layout() != nullptr) layout()->activate();
   QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  const QMargins frame = ExpectedFrame();
+  const QSize room = area.size().shrunkBy(frame);
+  if (form_.borderStyle == BorderStyle::Single &&
+      (width() > room.width() || height() > room.height())) {
+    ScrollClientArea(room);
+  }
+  // A window that fits is centred as it always was; one that does not, with its frame.
+  const QSize outer = scroller_ != nullptr ? size().grownBy(frame) : size();
+  QPoint topLeft = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+  topLeft.setX(std::max(topLeft.x(), area.left()));
+  topLeft.setY(std::max(topLeft.y(), area.top()));
+  move(topLeft);
+}
+
+void FormWindow::ScrollClientArea(const QSize& room) {
+  if (scroller_ != nullptr) return;
+  auto* box = static_cast<QVBoxLayout*>(layout());
+  const QSize whole = size();
+  box->removeWidget(client_);
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName(QStringLiteral("clientScroller"));
+  scroller_->setFrameShape(QFrame::NoFrame);
+  // No tab stop of its own: the tab order stays the form's; moving the focus scrolls to it.
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  scroller_->setWidgetResizable(false);
+  scroller_->setWidget(client_);
+  box->addWidget(scroller_);
+  box->setSizeConstraint(QLayout::SetDefaultConstraint);
+  // Never larger than the whole window with both scroll bars; as large as the screen allows.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+  setMinimumSize(0, 0);
+  setMaximumSize(whole + QSize(bar, bar));
+  resize(std::min(room.width(), whole.width() + bar),
+         std::min(room.height(), whole.height() + bar));
 }
 
 void FormWindow::ModelChanged(Component&, Change change) {

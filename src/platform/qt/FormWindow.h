@@ -7,19 +7,23 @@
 // Children are built in creation order (later ones lie above earlier ones), at their bounds
 // relative to their container, with their fonts and colours; the tab order follows the
 // containers' and children's tabOrder. A Single border gives a fixed window whose client area
-// is clientWidth x clientHeight below the menu bar; a sizeable window starts at outerWidth x
-// outerHeight, and children that reach the right or bottom edge of the laid-out client area
-// grow with it. The close box asks Form::Close(), which decides. The keys of the form (default
-// button, F1, Escape) and F10 or a lone Alt for the menu bar are answered wherever the window's
-// focus is.
+// is clientWidth x clientHeight below the menu bar (shown in a scrolling view, and sizeable up to
+// its whole size, only when it does not fit on the screen, as at a large scale); a sizeable window
+// starts at outerWidth x outerHeight, and children that reach the right or bottom edge of the
+// laid-out client area grow with it. The close box asks Form::Close(), which decides. The keys of
+// the form (default button, F1, Escape) and F10 or a lone Alt for the menu bar are answered
+// wherever the window's focus is.
 //
 // The window is a view of the form: destroy the window before the form.
+#include <QMargins>
 #include <QMenuBar>
 #include <QWidget>
 #include <map>
 #include <memory>
 
 #include "platform/model/Form.h"
+
+class QScrollArea;
 
 namespace platform::qt {
 
@@ -59,10 +63,14 @@ class FormWindow : public QWidget, public ComponentView {
   void SetKeys();
   void OpenMenuBar();
   void CenterOnDesktop();
+  QMargins ExpectedFrame() const;
+  void ScrollClientArea(const QSize& room);
 
   Form& form_;
   QWidget* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
+  // Holds the client area when a fixed window is larger than the screen; nullptr otherwise.
+  QScrollArea* scroller_ = nullptr;
   std::unique_ptr<MenuView> menuView_;
   std::map<const Component*, QWidget*> widgets_;
   std::map<const QWidget*, Component*> components_;

@@ -3,7 +3,7 @@
 namespace platform::qt {
 namespace {
 
-// Qt's own light colours: a light desktop draws our windows exactly as before.
+// Qt's own light colours (but for the highlight): a light desktop draws our windows as before.
 QPalette MakeLightPalette() {
   const QColor face(239, 239, 239);
   const QColor black(0, 0, 0);
@@ -14,7 +14,9 @@ QPalette MakeLightPalette() {
   p.setColor(QPalette::Midlight, face.darker(130).lighter(110));
   p.setColor(QPalette::Shadow, face.darker(150).darker(135));
   p.setColor(QPalette::HighlightedText, white);
-  p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+  // Darker than Qt's own (48, 140, 198), which gives white text 3.7:1: a chosen menu item and
+  // selected text read at 6:1.
+  p.setColor(QPalette::Highlight, QColor(30, 100, 170));
   p.setColor(QPalette::Link, QColor(0, 0, 255));
   p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
   p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));

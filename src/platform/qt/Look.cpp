@@ -121,6 +121,57 @@ ScopedApplicationFont::~ScopedApplicationFont() {
   QGuiApplication::setFont(before_);
 }
 
+namespace {
+
+// The kinds of widget a platform theme gives colours of their own (QPlatformTheme::Palette).
+constexpr const char* kThemedPaletteClasses[] = {
+    "QToolButton",      "QAbstractButton", "QCheckBox",
+    "QRadioButton",     "QHeaderView",     "QAbstractItemView",
+    "QMessageBoxLabel", "QTabBar",         "QLabel",
+    "QGroupBox",        "QMenu",           "QMenuBar",
+    "QTextEdit",        "QTextControl",    "QLineEdit"};
+// ... and fonts of their own (QPlatformTheme::Font).
+constexpr const char* kThemedFontClasses[] = {"QMenu",
+                                              "QMenuBar",
+                                              "QMenuItem",
+                                              "QMessageBox",
+                                              "QLabel",
+                                              "QTipLabel",
+                                              "QStatusBar",
+                                              "QMdiSubWindowTitleBar",
+                                              "QDockWidgetTitle",
+                                              "QPushButton",
+                                              "QCheckBox",
+                                              "QRadioButton",
+                                              "QToolButton",
+                                              "QAbstractItemView",
+                                              "QListView",
+                                              "QHeaderView",
+                                              "QListBox",
+                                              "QComboMenuItem",
+                                              "QComboLineEdit",
+                                              "QSmallFont",
+                                              "QMiniFont"};
+
+}  // namespace
+
+QFont ProgramFont() {
+  return ToQFont(Font{});
+}
+
+void UseProgramLook() {
+  QApplication::setPalette(LightPalette());
+  for (const char* name : kThemedPaletteClasses) QApplication::setPalette(LightPalette(), name);
+  const QFont font = ProgramFont();
+  QApplication::setFont(font);
+  for (const char* name : kThemedFontClasses) QApplication::setFont(font, name);
+}
+
+void UseProgramLook(QWidget& window) {
+  window.setPalette(LightPalette());
+  window.setFont(ProgramFont());
+}
+
 void InitResources() {
   static const bool once = (InitBrevantoResources(), true);
   (void)once;

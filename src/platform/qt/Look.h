@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QString>
+#include <QWidget>
 #include <string>
 #include <thread>
 
@@ -63,11 +64,24 @@ class FontConfigurationPreload {
   std::thread thread_;
 };
 
+// One look for every window, menu and dialog of the program, whatever the desktop's theme: the
+// light palette (LightPalette) for the application and for each kind of widget a theme may give
+// colours of its own (menus, message boxes, labels, ...), and the windows' own font (Tahoma,
+// 13 pixels) for the application and for each kind of widget a theme may give a font of its own,
+// so that neither a dark theme's colours nor a theme's larger font reach a menu or a message
+// box. Call once after the QApplication exists (PrepareDesktop does).
+void UseProgramLook();
+// The same look set on one window of the program (a menu, a message box) and its children: a
+// theme that sets the application's font or colours again later, as qt6ct does once the event
+// loop runs, does not reach it.
+void UseProgramLook(QWidget& window);
+// The font of the menus and dialogs: the windows' own.
+QFont ProgramFont();
+
 // Makes a font the application's while it lives, then restores the one before. An edit box lays
 // out its empty text in the application font when it is made, before it takes its own; with the
 // window's font as the application's meanwhile, the desktop's default font and its fallbacks
-// are never loaded for that. Held only while a window's boxes are made: the menus keep the
-// desktop's font.
+// are never loaded for that. Held only while a window's boxes are made.
 class ScopedApplicationFont {
  public:
   explicit ScopedApplicationFont(const QFont& font);

@@ -37,8 +37,32 @@ void MenuView::Bind(MenuItem& item) {
   }
 }
 
+namespace {
+
+// The menus of the bar open with Alt and a letter: a caption without a mnemonic of its own gets
+// one on its first letter that no menu before it took ("About", "Contact", "Help": Alt+A, C, H).
+// The caption reads the same; the letter is underlined while Alt is held.
+QString WithMnemonic(const QString& caption, QString& taken) {
+  if (caption.contains(QLatin1Char('&'))) return caption;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    const QChar letter = caption.at(i).toLower();
+    if (!letter.isLetterOrNumber() || taken.contains(letter)) continue;
+    taken += letter;
+    return caption.left(i) + QLatin1Char('&') + caption.mid(i);
+  }
+  return caption;
+}
+
+}  // namespace
+
 QAction* MenuView::MakeAction(MenuItem& item, QObject* owner) {
   auto* action = new QAction(FromUtf8(item.Caption()), owner);
+  if (!item.shortcut.empty()) {
+    // Shown beside the caption only: the window answers the key (Form::OnHelpKey), and a
+    // second owner of it in the window would make both give way (an ambiguous shortcut).
+    action->setShortcut(QKeySequence(FromUtf8(item.shortcut)));
+    action->setShortcutContext(Qt::WidgetShortcut);
+  }
   action->setVisible(item.Visible());
   action->setEnabled(item.Enabled());
   QObject::connect(action, &QAction::triggered, action,
@@ -56,6 +80,7 @@ void MenuView::AddItems(MenuItem& parent, QMenu& menu) {
       continue;
     }
     QMenu* sub = menu.addMenu(FromUtf8(item.Caption()));
+    UseProgramLook(*sub);
     actions_[&item] = sub->menuAction();
     AddItems(item, *sub);
   }
@@ -72,6 +97,7 @@ void MenuView::Rebuild() {
   holder_ = new QObject(&menuBar_);
 
   Bind(bar_);
+  QString mnemonics;
   for (int i = 0; i < bar_.Count(); ++i) {
     MenuItem& top = bar_.Item(i);
     Bind(top);
@@ -79,7 +105,8 @@ void MenuView::Rebuild() {
       menuBar_.addAction(MakeAction(top, holder_));
       continue;
     }
-    auto* menu = new QMenu(FromUtf8(top.Caption()), &menuBar_);
+    auto* menu = new QMenu(WithMnemonic(FromUtf8(top.Caption()), mnemonics), &menuBar_);
+    UseProgramLook(*menu);
     // A screen reader names the open menu by it ("Contact menu") when Left or Right moves to it.
     menu->setAccessibleName(WithoutMnemonic(menu->title()));
     menus_.emplace_back(menu);

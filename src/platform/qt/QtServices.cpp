@@ -16,6 +16,7 @@ void QtDialogService::ShowMessageDialog(const std::string& text, DialogKind kind
                   QMessageBox::NoButton);
   box.setTextFormat(Qt::PlainText);
   box.addButton("OK", QMessageBox::AcceptRole);
+  UseProgramLook(box);
   box.exec();
 }
 
