@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Uses the program by keys only, as a blind user does with Orca, and checks what Orca spoke:
 the name at every Tab stop, the result after Return, the choked-flow caution, a change of mode
-by the arrow keys, the help read line by line, and the menus walked with Left and Right.
+by the arrow keys, the help read line by line, the menus walked with Left and Right, and the
+glossary chosen from its menu.
 Prints the whole transcript, step by step. Exits 1 on anything not heard.
 usage: listen.py PROGRAM SPEECH_LOG   (SPEECH_LOG: the reader's log of what it spoke)"""
 import os
@@ -105,7 +106,7 @@ def settle(quiet=0.5, timeout=3.0):
     speech.wait(since, r".", timeout, quiet)
 
 
-def step(title, key_names, expect=None, timeout=4.0, quiet=0.5):
+def step(title, key_names, expect=None, timeout=4.0, quiet=0.4):
     since = len(speech.lines)
     keys(*key_names)
     heard = speech.wait(since, expect, timeout, quiet)
@@ -142,7 +143,7 @@ try:
         "Temperature, Deg C", "Temperature, Deg F", "Pressure drop, KPa", "Pressure drop, PSI",
         "Pressure drop, % of inlet (absolute)", "Calculate", "Clear", "Exit", "Valve CV",
     ]
-    stops = [step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.4) for i in range(17)]
+    stops = [step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.3) for i in range(17)]
     for name in EXPECTED_STOPS:
         if not any(name in s for s in stops):
             fail("Tab never spoke %r" % name)
@@ -222,8 +223,24 @@ try:
             fail("the %r menu was never spoken" % want)
     if not all(menus):
         fail("a move between menus was silent: %r" % menus)
-    step("Escape", ["Escape"], timeout=3)
-    step("Escape", ["Escape"], timeout=3)
+    for s in right[:1] + [left]:
+        if "Brevanto - Air and Gas Valve sizing calculator" not in s:
+            fail("the first item of the Contact menu was not spoken: %r" % s)
+
+    # --- The glossary, chosen from the Help menu and read line by line.
+    step("Right 3", ["Right"], timeout=3, quiet=1.0)
+    item = step("Down", ["Down"], expect=r"Glossary", timeout=3)
+    if "Glossary of terms" not in item:
+        fail("the glossary's menu item was not spoken: %r" % item)
+    opened = step("Return", ["Return"], expect=r"SCFM", timeout=6, quiet=0.8)
+    if "Glossary of terms used" not in opened or "SCFM" not in opened:
+        fail("the glossary's title and first line were not spoken: %r" % opened)
+    line = step("Down (glossary)", ["Down"], timeout=3, quiet=0.3)
+    if "Standard cubic feet per minute of flow" not in line:
+        fail("Down did not read the glossary's second line: %r" % line)
+    back = step("Escape (closes the glossary)", ["Escape"], expect=r"Brevanto", timeout=3)
+    if "selected radio button" not in back:
+        fail("the focus back in the main window was not spoken: %r" % back)
 finally:
     app.terminate()
     try:
