@@ -136,62 +136,59 @@ try:
         fail("the window's title was not spoken at start")
         raise SystemExit(1)
 
-    # --- A full Tab round: 17 stops, back where it began.
+    # --- A full Tab round: 17 stops, back where it began. On the way, the worked example is
+    # typed in (20 SCFM, 100 psi inlet, 10 psi drop) and Return finds a CV of 0.61.
     EXPECTED_STOPS = [
         "Flow, SCFM", "Flow, M³/min", "Flow, LPM", "Flow, LPS", "Coefficient, CV",
         "Inlet pressure (gauge), KPa", "Inlet pressure (gauge), PSI", "Density, SG (air = 1)",
         "Temperature, Deg C", "Temperature, Deg F", "Pressure drop, KPa", "Pressure drop, PSI",
         "Pressure drop, % of inlet (absolute)", "Calculate", "Clear", "Exit", "Valve CV",
     ]
-    stops = [step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.3) for i in range(17)]
-    for name in EXPECTED_STOPS:
-        if not any(name in s for s in stops):
-            fail("Tab never spoke %r" % name)
-    for s in stops:
-        if "Coefficient, CV" in s and "read only" not in s:
-            fail("the result box was not said to be read only: %r" % s)
-        if "Valve CV" in s and "selected radio button" not in s:
-            fail("the mode button was not said to be the chosen one: %r" % s)
-        for button in ("Calculate", "Clear", "Exit"):
-            if s.strip().endswith(button) and "button" not in s:
-                fail("%r was not said to be a button: %r" % (button, s))
+    WORKED_EXAMPLE = {"Flow, SCFM": "20", "Inlet pressure (gauge), PSI": "100",
+                      "Pressure drop, PSI": "10"}
 
-    # --- The worked example: 20 SCFM, 100 psi inlet, 10 psi drop; Return finds CV 0.61. Each
-    # box is found as a blind user finds it, by the name the reader speaks as Tab goes on.
-    def go_to(name, key="Tab", limit=18):
-        for _ in range(limit):
-            if name in step("%s to %s" % (key, name), [key], expect=FOCUS, quiet=0.3):
-                return True
-        fail("%s never reached %r" % (key, name))
-        return False
+    def type_over(value):
+        keys("ctrl+a")
+        type_text(value)
+        settle()
 
-    def enter(name, value, key="Tab"):
-        if go_to(name, key):
-            keys("ctrl+a")
-            type_text(value)
-            settle()
-
-    enter("Flow, SCFM", "20")
-    enter("Inlet pressure (gauge), PSI", "100")
-    enter("Pressure drop, PSI", "10")
-    result = step("Return", ["Return"], expect=r"0\.61", timeout=5)
+    stops = []
+    result = caution = after = ""
+    for i, name in enumerate(EXPECTED_STOPS):
+        stops.append(step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.3))
+        if name not in stops[-1]:
+            fail("Tab %d spoke %r, expected %r" % (i + 1, stops[-1], name))
+        if name in WORKED_EXAMPLE:
+            type_over(WORKED_EXAMPLE[name])
+        if name == "Pressure drop, PSI":
+            result = step("Return", ["Return"], expect=r"0\.61", timeout=5)
+            # A caution: a drop above half of the absolute inlet pressure (60 psi on 100 psi
+            # gauge); its message box is spoken, and the result once the box is closed.
+            type_over("60")
+            caution = step("Return (choked)", ["Return"], expect=r"CAUTION", timeout=5)
+            after = step("Return (closes the caution)", ["Return"], expect=r"Coefficient, CV",
+                         timeout=4)
     if "Coefficient, CV 0.61" not in result:
         fail("the result was not spoken after Return: %r" % result)
-
-    # --- A caution: a drop above half of the absolute inlet pressure (30 psi on 40 psi gauge).
-    enter("Inlet pressure (gauge), PSI", "40", key="shift+Tab")
-    enter("Pressure drop, PSI", "30")
-    caution = step("Return (choked)", ["Return"], expect=r"CAUTION", timeout=5)
     if "CAUTION: Pressure drop exceeds 50% of absolute inlet pressure" not in caution:
         fail("the caution was not spoken: %r" % caution)
-    step("Return (closes the caution)", ["Return"], expect=r"Coefficient, CV", timeout=4)
+    if "result: Coefficient, CV" not in after:
+        fail("the result was not spoken after the caution: %r" % after)
+    for name, s in zip(EXPECTED_STOPS, stops):
+        if name == "Coefficient, CV" and "read only" not in s:
+            fail("the result box was not said to be read only: %r" % s)
+        if name == "Valve CV" and "selected radio button" not in s:
+            fail("the mode button was not said to be the chosen one: %r" % s)
+        if name in ("Calculate", "Clear", "Exit") and "push button" not in s:
+            fail("%r was not said to be a button: %r" % (name, s))
 
-    # --- A change of mode by the arrow keys.
-    if go_to("Valve CV"):
-        mode = step("Down", ["Down"], expect=r"Valve Pressure drop", timeout=3)
-        if "Valve Pressure drop" not in mode or "selected radio button" not in mode:
-            fail("the change of mode was not spoken: %r" % mode)
-        step("Up", ["Up"], expect=r"Valve CV", timeout=3)
+    # --- A change of mode by the arrow keys, from the mode button where the round ended.
+    mode = step("Down", ["Down"], expect=r"Valve Pressure drop", timeout=3)
+    if "Valve Pressure drop" not in mode or "selected radio button" not in mode:
+        fail("the change of mode was not spoken: %r" % mode)
+    back = step("Up", ["Up"], expect=r"Valve CV", timeout=3)
+    if "Valve CV" not in back:
+        fail("the change of mode back was not spoken: %r" % back)
 
     # --- The help, read line by line.
     help_start = time.time()
@@ -238,7 +235,7 @@ try:
     line = step("Down (glossary)", ["Down"], timeout=3, quiet=0.3)
     if "Standard cubic feet per minute of flow" not in line:
         fail("Down did not read the glossary's second line: %r" % line)
-    back = step("Escape (closes the glossary)", ["Escape"], expect=r"Brevanto", timeout=3)
+    back = step("Escape (closes the glossary)", ["Escape"], expect=r"radio button", timeout=3)
     if "selected radio button" not in back:
         fail("the focus back in the main window was not spoken: %r" % back)
 finally:
