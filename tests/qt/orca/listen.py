@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Uses the program by keys only, as a blind user does with Orca, and checks what Orca spoke:
 the name at every Tab stop, the result after Return, the choked-flow caution, a change of mode
-by the arrow keys, the help read line by line, and the menus walked with Left and Right.
+by the arrow keys, the help read line by line, the menus walked with Left and Right, and the
+glossary chosen from its menu.
 Prints the whole transcript, step by step. Exits 1 on anything not heard.
 usage: listen.py PROGRAM SPEECH_LOG   (SPEECH_LOG: the reader's log of what it spoke)"""
 import os
@@ -105,7 +106,7 @@ def settle(quiet=0.5, timeout=3.0):
     speech.wait(since, r".", timeout, quiet)
 
 
-def step(title, key_names, expect=None, timeout=4.0, quiet=0.5):
+def step(title, key_names, expect=None, timeout=4.0, quiet=0.4):
     since = len(speech.lines)
     keys(*key_names)
     heard = speech.wait(since, expect, timeout, quiet)
@@ -135,62 +136,59 @@ try:
         fail("the window's title was not spoken at start")
         raise SystemExit(1)
 
-    # --- A full Tab round: 17 stops, back where it began.
+    # --- A full Tab round: 17 stops, back where it began. On the way, the worked example is
+    # typed in (20 SCFM, 100 psi inlet, 10 psi drop) and Return finds a CV of 0.61.
     EXPECTED_STOPS = [
         "Flow, SCFM", "Flow, M³/min", "Flow, LPM", "Flow, LPS", "Coefficient, CV",
         "Inlet pressure (gauge), KPa", "Inlet pressure (gauge), PSI", "Density, SG (air = 1)",
         "Temperature, Deg C", "Temperature, Deg F", "Pressure drop, KPa", "Pressure drop, PSI",
         "Pressure drop, % of inlet (absolute)", "Calculate", "Clear", "Exit", "Valve CV",
     ]
-    stops = [step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.4) for i in range(17)]
-    for name in EXPECTED_STOPS:
-        if not any(name in s for s in stops):
-            fail("Tab never spoke %r" % name)
-    for s in stops:
-        if "Coefficient, CV" in s and "read only" not in s:
-            fail("the result box was not said to be read only: %r" % s)
-        if "Valve CV" in s and "selected radio button" not in s:
-            fail("the mode button was not said to be the chosen one: %r" % s)
-        for button in ("Calculate", "Clear", "Exit"):
-            if s.strip().endswith(button) and "button" not in s:
-                fail("%r was not said to be a button: %r" % (button, s))
+    WORKED_EXAMPLE = {"Flow, SCFM": "20", "Inlet pressure (gauge), PSI": "100",
+                      "Pressure drop, PSI": "10"}
 
-    # --- The worked example: 20 SCFM, 100 psi inlet, 10 psi drop; Return finds CV 0.61. Each
-    # box is found as a blind user finds it, by the name the reader speaks as Tab goes on.
-    def go_to(name, key="Tab", limit=18):
-        for _ in range(limit):
-            if name in step("%s to %s" % (key, name), [key], expect=FOCUS, quiet=0.3):
-                return True
-        fail("%s never reached %r" % (key, name))
-        return False
+    def type_over(value):
+        keys("ctrl+a")
+        type_text(value)
+        settle()
 
-    def enter(name, value, key="Tab"):
-        if go_to(name, key):
-            keys("ctrl+a")
-            type_text(value)
-            settle()
-
-    enter("Flow, SCFM", "20")
-    enter("Inlet pressure (gauge), PSI", "100")
-    enter("Pressure drop, PSI", "10")
-    result = step("Return", ["Return"], expect=r"0\.61", timeout=5)
+    stops = []
+    result = caution = after = ""
+    for i, name in enumerate(EXPECTED_STOPS):
+        stops.append(step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.3))
+        if name not in stops[-1]:
+            fail("Tab %d spoke %r, expected %r" % (i + 1, stops[-1], name))
+        if name in WORKED_EXAMPLE:
+            type_over(WORKED_EXAMPLE[name])
+        if name == "Pressure drop, PSI":
+            result = step("Return", ["Return"], expect=r"0\.61", timeout=5)
+            # A caution: a drop above half of the absolute inlet pressure (60 psi on 100 psi
+            # gauge); its message box is spoken, and the result once the box is closed.
+            type_over("60")
+            caution = step("Return (choked)", ["Return"], expect=r"CAUTION", timeout=5)
+            after = step("Return (closes the caution)", ["Return"], expect=r"Coefficient, CV",
+                         timeout=4)
     if "Coefficient, CV 0.61" not in result:
         fail("the result was not spoken after Return: %r" % result)
-
-    # --- A caution: a drop above half of the absolute inlet pressure (30 psi on 40 psi gauge).
-    enter("Inlet pressure (gauge), PSI", "40", key="shift+Tab")
-    enter("Pressure drop, PSI", "30")
-    caution = step("Return (choked)", ["Return"], expect=r"CAUTION", timeout=5)
     if "CAUTION: Pressure drop exceeds 50% of absolute inlet pressure" not in caution:
         fail("the caution was not spoken: %r" % caution)
-    step("Return (closes the caution)", ["Return"], expect=r"Coefficient, CV", timeout=4)
+    if "result: Coefficient, CV" not in after:
+        fail("the result was not spoken after the caution: %r" % after)
+    for name, s in zip(EXPECTED_STOPS, stops):
+        if name == "Coefficient, CV" and "read only" not in s:
+            fail("the result box was not said to be read only: %r" % s)
+        if name == "Valve CV" and "selected radio button" not in s:
+            fail("the mode button was not said to be the chosen one: %r" % s)
+        if name in ("Calculate", "Clear", "Exit") and "push button" not in s:
+            fail("%r was not said to be a button: %r" % (name, s))
 
-    # --- A change of mode by the arrow keys.
-    if go_to("Valve CV"):
-        mode = step("Down", ["Down"], expect=r"Valve Pressure drop", timeout=3)
-        if "Valve Pressure drop" not in mode or "selected radio button" not in mode:
-            fail("the change of mode was not spoken: %r" % mode)
-        step("Up", ["Up"], expect=r"Valve CV", timeout=3)
+    # --- A change of mode by the arrow keys, from the mode button where the round ended.
+    mode = step("Down", ["Down"], expect=r"Valve Pressure drop", timeout=3)
+    if "Valve Pressure drop" not in mode or "selected radio button" not in mode:
+        fail("the change of mode was not spoken: %r" % mode)
+    back = step("Up", ["Up"], expect=r"Valve CV", timeout=3)
+    if "Valve CV" not in back:
+        fail("the change of mode back was not spoken: %r" % back)
 
     # --- The help, read line by line.
     help_start = time.time()
@@ -222,8 +220,24 @@ try:
             fail("the %r menu was never spoken" % want)
     if not all(menus):
         fail("a move between menus was silent: %r" % menus)
-    step("Escape", ["Escape"], timeout=3)
-    step("Escape", ["Escape"], timeout=3)
+    for s in right[:1] + [left]:
+        if "Brevanto - Air and Gas Valve sizing calculator" not in s:
+            fail("the first item of the Contact menu was not spoken: %r" % s)
+
+    # --- The glossary, chosen from the Help menu and read line by line.
+    step("Right 3", ["Right"], timeout=3, quiet=1.0)
+    item = step("Down", ["Down"], expect=r"Glossary", timeout=3)
+    if "Glossary of terms" not in item:
+        fail("the glossary's menu item was not spoken: %r" % item)
+    opened = step("Return", ["Return"], expect=r"SCFM", timeout=6, quiet=0.8)
+    if "Glossary of terms used" not in opened or "SCFM" not in opened:
+        fail("the glossary's title and first line were not spoken: %r" % opened)
+    line = step("Down (glossary)", ["Down"], timeout=3, quiet=0.3)
+    if "Standard cubic feet per minute of flow" not in line:
+        fail("Down did not read the glossary's second line: %r" % line)
+    back = step("Escape (closes the glossary)", ["Escape"], expect=r"radio button", timeout=3)
+    if "selected radio button" not in back:
+        fail("the focus back in the main window was not spoken: %r" % back)
 finally:
     app.terminate()
     try:
