@@ -89,7 +89,10 @@ int GrabLock(const char* when, const char* path) {
     QElapsedTimer watching;
     watching.start();
     while (!(seen && lock.tryLock(0))) {
-      seen = seen || QFileInfo::exists(QString::fromLocal8Bit(path));
+      // The lock seen, or (when this process was not run while the save held it) the store
+      // the save wrote.
+      const QString lockPath = QString::fromLocal8Bit(path);
+      seen = seen || QFileInfo::exists(lockPath) || QFileInfo::exists(lockPath.chopped(5));
       if (watching.elapsed() > 60000) return 1;
     }
   }
