@@ -208,7 +208,11 @@ class StoreExitTest : public QObject {
   void anotherProcessOnTheLockNeverHoldsTheProgramUp_data() {
     QTest::addColumn<QString>("when");
     QTest::newRow("now") << "now";
-    QTest::newRow("when-free") << "when-free";
+    // The gap of a save that let go of the lock between its two waits was a few microseconds:
+    // a watcher fell into it in about two runs of three. Three runs.
+    for (const char* run : {"when-free 1", "when-free 2", "when-free 3"}) {
+      QTest::newRow(run) << "when-free";
+    }
   }
   void anotherProcessOnTheLockNeverHoldsTheProgramUp() {
     QFETCH(QString, when);
