@@ -499,6 +499,24 @@ class ProgramTest : public QObject, ProgramRun {
     QVERIFY(dialogs.shown.empty());
   }
 
+  // The session manager's request to save (commitDataRequest): the whole set, at once, while
+  // the program goes on; the save at the end then finds nothing changed.
+  void aSaveWhileRunningStoresTheWholeSetAndTheProgramGoesOn() {
+    TypeInputs();
+    Click(Frm().btnCalc);
+    program->SaveSettings();
+    platform::QtRegistryFactory reader(store->StorePath());
+    const Values saved{{"calcType", "cv"}, {"scfm", "20"},    {"cv", "0.61"}, {"sg", "1.00"},
+                       {"psi", "100"},     {"degf", "70.00"}, {"pdpsi", "10"}};
+    QCOMPARE(ReadKey(reader), saved);
+    QVERIFY(Main().isVisible());
+    Empty(Box("txtSg"));
+    Type(Box("txtSg"), "1.5");
+    program.reset();
+    QCOMPARE(ReadKey(reader).at("sg"), std::string("1.5"));
+    QVERIFY(dialogs.shown.empty());
+  }
+
   // The event loop has ended when the settings are saved; the error box must still wait for
   // the user.
   void aSaveThatFailsAtTheEndIsShownInTheErrorBox() {

@@ -89,7 +89,10 @@ int GrabLock(const char* when, const char* path) {
     QElapsedTimer watching;
     watching.start();
     while (!(seen && lock.tryLock(0))) {
-      seen = seen || QFileInfo::exists(QString::fromLocal8Bit(path));
+      // The lock seen, or (when this process was not run while the save held it) the store
+      // the save wrote.
+      const QString lockPath = QString::fromLocal8Bit(path);
+      seen = seen || QFileInfo::exists(lockPath) || QFileInfo::exists(lockPath.chopped(5));
       if (watching.elapsed() > 60000) return 1;
     }
   }
@@ -205,7 +208,11 @@ class StoreExitTest : public QObject {
   void anotherProcessOnTheLockNeverHoldsTheProgramUp_data() {
     QTest::addColumn<QString>("when");
     QTest::newRow("now") << "now";
-    QTest::newRow("when-free") << "when-free";
+    // The gap of a save that let go of the lock between its two waits was a few microseconds:
+    // a watcher fell into it in about two runs of three. Three runs.
+    for (const char* run : {"when-free 1", "when-free 2", "when-free 3"}) {
+      QTest::newRow(run) << "when-free";
+    }
   }
   void anotherProcessOnTheLockNeverHoldsTheProgramUp() {
     QFETCH(QString, when);

@@ -305,11 +305,14 @@ class QtRegistry : public Registry {
     if (!TakeStoreLock(lock)) throw failure;
     RemoveLeftovers(target);
     const QString copy = NewCopyName(target);
+    // The copy, and what QSettings made beside it ("<copy>.lock", "<copy>.XXXXXX").
     auto cleanUp = [&] {
-      for (const QString& name : QDir(QFileInfo(target).absolutePath())
-                                     .entryList({QFileInfo(copy).fileName() + QLatin1Char('*')},
-                                                QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile::remove(QFileInfo(target).absoluteDir().filePath(name));
+      const QDir dir = QFileInfo(target).absoluteDir();
+      const QString copyName = QFileInfo(copy).fileName();
+      for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name == copyName || name.startsWith(copyName + QLatin1Char('.'))) {
+          QFile::remove(dir.filePath(name));
+        }
       }
     };
     if (!CopyStore(target, copy)) {
