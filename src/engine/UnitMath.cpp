@@ -346,9 +346,10 @@ std::string FormatRounded(double value) {
 }
 
 void AppendRounded(std::string& out, double value, int decimals) {
-  // The general route for everything outside the ordinary range; inside it NumberToText writes
-  // the plain layout (no exponent) and the digits can be cut right here.
-  if (!(value >= 1e-3 && value < 1e15)) {
+  // The general route for everything outside the ordinary range (and for more places than the
+  // digits a value is written with); inside it NumberToText writes the plain layout (no
+  // exponent) and the digits can be cut right here.
+  if (!(value >= 1e-3 && value < 1e15) || decimals > kWorkingDigits) {
     out += FixedFormOfText(NumberToText(value), decimals);
     return;
   }
