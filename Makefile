@@ -2,7 +2,6 @@
 # `make install` installs it (PREFIX, default /usr/local), `make deb` builds the Debian package.
 # They install the Debian packages they need first, when any is missing.
 BUILD    ?= build
-BUILD_RELEASE ?= build-release
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -12,15 +11,19 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
                 fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
                 desktop-file-utils appstream file man-db dpkg-dev \
                 locales python3-fluids
+# Only for `make sanitize`, `make fuzz`, `make format-check` and the package check; CI installs
+# them together with the list above in one go (`make ci-deps`).
+CI_PACKAGES  := clang libclang-rt-14-dev clang-format lintian
+EXTRA_PACKAGES ?=
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test install deb bench sanitize fuzz format format-check clean
+.PHONY: all deps ci-deps build run test install deb bench sanitize fuzz format format-check clean
 
 all: build
 
 deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
+	@missing=""; for p in $(DEB_PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -29,9 +32,24 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q $$missing; \
 	fi
 
-# Warnings are errors in our builds (a plain cmake build leaves them warnings).
+# Everything CI needs, in one apt-get transaction.
+ci-deps:
+	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES)"
+
+# Warnings are errors in our builds (a plain cmake build leaves them warnings). The build is a
+# Debian package build: dpkg-buildflags' CPPFLAGS, CXXFLAGS and LDFLAGS with all hardening
+# (fortified functions, stack protector, read-only relocations bound at start-up), so the tests
+# run on the binaries the .deb ships. PACKAGING_FLAGS=no leaves them out (the sanitizer build).
+PACKAGING_FLAGS ?= yes
+DPKG_FLAG = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+ifeq ($(PACKAGING_FLAGS),yes)
+FLAG_ARGS = -DCMAKE_CXX_FLAGS="$$($(DPKG_FLAG) CPPFLAGS) $$($(DPKG_FLAG) CXXFLAGS)" \
+            -DCMAKE_EXE_LINKER_FLAGS="$$($(DPKG_FLAG) LDFLAGS)" \
+            -DCMAKE_SHARED_LINKER_FLAGS="$$($(DPKG_FLAG) LDFLAGS)"
+endif
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTO_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTO_WERROR=ON $(FLAG_ARGS) \
+	  $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	@grep -q '^BREVANTO_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBREVANTO_WERROR=ON
@@ -46,10 +64,9 @@ test: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Release build (-O3) with every test, then brevanto_<version>_amd64.deb in $(BUILD_RELEASE).
-deb:
-	$(MAKE) test BUILD=$(BUILD_RELEASE) CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)"
-	cd $(BUILD_RELEASE) && cpack -G DEB
+# brevanto_<version>_amd64.deb in $(BUILD), packed from the build the tests have just passed on.
+deb: test
+	cd $(BUILD) && cpack -G DEB
 
 # Engine micro-benchmarks (Google Benchmark); never part of the tests.
 bench: build
@@ -57,11 +74,15 @@ bench: build
 	./$(BUILD)/bench/brevanto_size_bench
 	/usr/bin/python3 bench/fluids_per_call.py
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: deps
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DBREVANTO_SANITIZE=ON"
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang (so this
+# is also the clang build, its warnings errors as in every build of ours).
+sanitize:
+	$(MAKE) deps EXTRA_PACKAGES="clang libclang-rt-14-dev"
+	$(MAKE) test BUILD=build-asan PACKAGING_FLAGS=no \
+	  CMAKE_FLAGS="-DBREVANTO_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)"
 
-# libFuzzer targets of the number texts and of GetDelimitedField, FUZZ_SECONDS (30) each.
+# libFuzzer targets of the number texts, GetDelimitedField and the CSV reader, FUZZ_SECONDS (30)
+# each.
 fuzz:
 	bash fuzz/run.sh
 
@@ -75,4 +96,4 @@ format-check:
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_RELEASE) build-asan build-clang
+	rm -rf $(BUILD) build-asan build-fuzz

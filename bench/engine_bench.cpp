@@ -7,7 +7,7 @@
 #include "engine/Sizing.h"
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
-#include "platform/model/Fakes.h"
+#include "fakes/Fakes.h"
 #include "platform/model/Form.h"
 
 namespace {

@@ -16,11 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Sizing.h"
+#include "engine/SizingMethod.h"
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
 #include "sizecli/Cli.h"
-#include "sizecli/FastText.h"
 #include "sizecli/Sizer.h"
 #include "standards/Iec60534Gas.h"
 
@@ -151,21 +150,22 @@ int main(int argc, char** argv) {
     return standards::iec60534::Kv(c, 100 + static_cast<double>(i & 1023), 1 + (i & 511)).value;
   });
   sizecli::PrepareEngine();
-  const double textNs = NanosecondsPerCall(
-      2000000, [&](size_t i) { return engine::ResultText(values[i & mask].Cv).size() * 1.0; });
+  const double textNs = NanosecondsPerCall(2000000, [&](size_t i) {
+    return engine::FormatDecimalsText(engine::NumberToText(values[i & mask].Cv)).size() * 1.0;
+  });
   const std::vector<std::string> texts = {"20", "100.00", "70.00", "1.00", "1234.56", "8.72"};
   const double readNs = NanosecondsPerCall(
       2000000, [&](size_t i) { return engine::TextToNumber(texts[i % texts.size()]); });
   std::printf("reading a number (TextToNumber) %7.1f ns/call\n", readNs);
   const double fastNs = NanosecondsPerCall(2000000, [&](size_t i) {
     std::string text;
-    sizecli::AppendResultText(text, values[i & mask].Cv);
+    engine::AppendRounded(text, values[i & mask].Cv, 2);
     return text.size() * 1.0;
   });
   std::printf("window's CV equation        %7.1f ns/call\n", cvNs);
   std::printf("window's flow equation      %7.1f ns/call\n", flowNs);
   std::printf("IEC 60534-2-1 Kv            %7.1f ns/call\n", iecNs);
-  std::printf("result text (15 digits, then 2 decimals) %7.1f ns/call\n", textNs);
-  std::printf("the same text by the batch's writer         %7.1f ns/call\n", fastNs);
+  std::printf("result text through NumberToText and FormatDecimalsText %7.1f ns/call\n", textNs);
+  std::printf("the same text by AppendRounded (every result)          %7.1f ns/call\n", fastNs);
   return 0;
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Checks the Debian package of `make deb` on this machine: lintian (no errors), then
+# Checks the Debian package of `make deb` on this machine: lintian (no errors, and with
+# --pedantic -I no hardening tag: the binaries carry Debian's hardening flags), then
 # apt-get install, a start of the installed program from its menu entry's Exec line (without
 # a display; it closes itself), and apt-get remove, after which the program is gone.
 #
-#   bash dist/check-deb.sh [folder with brevanto_*.deb]      (default: build-release)
+#   bash dist/check-deb.sh [folder with brevanto_*.deb]      (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-folder="${1:-build-release}"
+folder="${1:-build}"
 shopt -s nullglob
 debs=("$folder"/brevanto_*.deb)
 [ "${#debs[@]}" = 1 ] || { echo "error: expected one brevanto_*.deb in $folder" >&2; exit 1; }
@@ -18,8 +19,16 @@ command -v lintian >/dev/null || { apt update; apt install lintian; }
 
 echo "== dpkg-deb --info $deb"
 dpkg-deb --info "$deb"
-echo "== lintian"
-lintian --fail-on error --display-info "$deb"
+echo "== lintian --pedantic -I"
+lintian_out="$(lintian --fail-on error --pedantic --display-info "$deb")" || {
+  echo "$lintian_out"
+  exit 1
+}
+echo "${lintian_out:-(no tags)}"
+if grep -q 'hardening-' <<<"$lintian_out"; then
+  echo "error: a binary lacks Debian's hardening flags" >&2
+  exit 1
+fi
 
 echo "== apt-get install"
 apt install "$deb"

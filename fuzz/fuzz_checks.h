@@ -10,8 +10,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/State.h"
 #include "engine/UnitMath.h"
-#include "engine/commonUnit.h"
 #include "fuzz_property.h"
 #include "platform/model/AppError.h"
 

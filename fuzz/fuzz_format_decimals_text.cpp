@@ -8,7 +8,10 @@
 //   two decimals; no "-" on zero) or, from 10^18 on, the scientific one;
 // - what it writes converts again, lies within half a cent of the text's value, and formats to
 //   itself (formatting is idempotent), inside the double range; only a text next to the largest
-//   double can be written beyond it, by its 18-digit rounding.
+//   double can be written beyond it, by its 18-digit rounding;
+// - AppendRounded, the writer of every result text, writes what the route through both texts
+//   writes (NumberToText's 15 digits, then FormatDecimalsText's places), digit for digit, with
+//   two decimals and with a count of 0 to 7 taken from the input, or fails where it fails.
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -97,14 +100,51 @@ void CheckText(const std::string& text) {
   CheckFormatted(text, formatted, value);
 }
 
+// FormatDecimalsText(NumberToText(x)) with `decimals` places, or "fails" where it fails.
+std::string BothTexts(double x, int decimals) {
+  engine::State.Decimals = decimals;
+  try {
+    std::string text = engine::FormatDecimalsText(engine::NumberToText(x));
+    engine::State.Decimals = 2;
+    return text;
+  } catch (const platform::AppError&) {
+    engine::State.Decimals = 2;
+    return "fails";
+  }
+}
+
+void CheckAppendRounded(double x, int decimals) {
+  const std::string want = BothTexts(x, decimals);
+  std::string got = "x";  // appended to, never replaced
+  try {
+    engine::AppendRounded(got, x, decimals);
+    got.erase(0, 1);
+  } catch (const platform::AppError&) {
+    got = "fails";
+  } catch (...) {
+    fuzz::Fail("AppendRounded throws nothing but AppError", fuzz::Exact(x));
+  }
+  fuzz::Check(got == want, "AppendRounded writes the digits of both texts",
+              fuzz::Exact(x) + " with " + std::to_string(decimals) +
+                  " decimals: " + fuzz::Quoted(got) + " against " + fuzz::Quoted(want));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::UseProgramSettings();
   CheckText(std::string(reinterpret_cast<const char*>(data), size));
 
-  fuzz::ForDoublesOf(data, size, [](double x) {
+  const int decimals = static_cast<int>(size % 8);
+  fuzz::ForDoublesOf(data, size, [decimals](double x) {
     if (!std::isfinite(x)) return;
+    // The same mantissa moved to 2^-11 .. 2^53, where AppendRounded cuts the digits itself.
+    int e = 0;
+    const double m = std::frexp(x, &e);
+    for (double v : {x, std::fabs(std::ldexp(m, (e & 63) - 10))}) {
+      CheckAppendRounded(v, 2);
+      CheckAppendRounded(v, decimals);
+    }
     // How the program writes a computed value: 15 digits, then two decimals.
     CheckText(engine::NumberToText(x));
     // The exact value of the double in the fixed layout is stable under FormatDecimalsText.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the number texts and of GetDelimitedField with ASan + UBSan,
-# runs each for a bounded time and prints how many inputs each one ran.
+# Builds the libFuzzer targets of the number texts, of GetDelimitedField and of the CSV reader
+# with ASan + UBSan, runs each for a bounded time and prints how many inputs each one ran.
 #
 #   bash fuzz/run.sh [build folder]      (default: build-fuzz beside this folder)
 #   FUZZ_SECONDS=60 bash fuzz/run.sh     (seconds per target, default 30)
@@ -74,19 +74,29 @@ write_seeds "$OUT/seeds/fuzz_csv_reader" 'mode,flow,cv\ncv,20,\n' '\357\273\277a
 printf '%s\n' '"."' '"-"' '"+"' '" "' '"e"' '"E"' '"e-"' '"e500"' '"e308"' '"e-324"' \
   '"999999999999999"' '"000000000000000"' '"5"' >"$OUT/numbers.dict"
 
-# --- run --------------------------------------------------------------------------------------
-echo "== Running each target for ${FUZZ_SECONDS} s"
+# --- run: two targets at a time (libFuzzer runs one thread each) -----------------------------
+echo "== Running each target for ${FUZZ_SECONDS} s, two at a time"
 mkdir -p "$OUT/artifacts"
-status=0
-for target in "${TARGETS[@]}"; do
-  corpus="$OUT/corpus/$target"
+run_target() {  # target: runs it, leaves its log and writes its exit status to <target>.status
+  local target="$1" corpus="$OUT/corpus/$1" options
   mkdir -p "$corpus"
   options=(-max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -print_final_stats=0
            -artifact_prefix="$OUT/artifacts/$target-")
   [ "$target" = fuzz_delimited_field ] || [ "$target" = fuzz_csv_reader ] ||
     options+=(-dict="$OUT/numbers.dict")
+  local code=0
+  "$OUT/$target" "${options[@]}" "$corpus" "$OUT/seeds/$target" >"$OUT/$target.log" 2>&1 || code=$?
+  echo "$code" >"$OUT/$target.status"
+}
+for ((i = 0; i < ${#TARGETS[@]}; i += 2)); do
+  run_target "${TARGETS[i]}" &
+  [ $((i + 1)) -ge ${#TARGETS[@]} ] || run_target "${TARGETS[i + 1]}" &
+  wait
+done
+status=0
+for target in "${TARGETS[@]}"; do
   log="$OUT/$target.log"
-  if "$OUT/$target" "${options[@]}" "$corpus" "$OUT/seeds/$target" >"$log" 2>&1; then
+  if [ "$(cat "$OUT/$target.status")" = 0 ]; then
     done_line="$(grep -E '^Done [0-9]+ runs in [0-9]+ second' "$log" | tail -n 1 || true)"
     echo "$target: ${done_line:-finished, but libFuzzer printed no 'Done' line}"
     [ -n "$done_line" ] || status=1

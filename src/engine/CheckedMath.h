@@ -12,17 +12,16 @@ inline constexpr const char* kDivisionByZero = "Floating point division by zero"
 inline constexpr const char* kInvalidOperation = "Invalid floating point operation";
 inline constexpr const char* kOverflow = "Floating point overflow";
 
-namespace detail {
-// A NaN comes only from an invalid operation; an infinity from finite operands is an overflow.
-inline double CheckedResult(double r) {
+// The value of an operation on finite operands, or the failure it stands for: a NaN comes only
+// from an invalid operation, an infinity from finite operands is an overflow.
+inline double Checked(double r) {
   if (std::isnan(r)) throw platform::AppError(kInvalidOperation);
   if (std::isinf(r)) throw platform::AppError(kOverflow);
   return r;
 }
-}  // namespace detail
 
 inline double CheckedMul(double a, double b) {
-  return detail::CheckedResult(a * b);
+  return Checked(a * b);
 }
 
 // 0 / 0 has no value at all, so it is an invalid operation rather than a division by zero.
@@ -31,12 +30,12 @@ inline double CheckedDiv(double a, double b) {
     if (a == 0 || std::isnan(a)) throw platform::AppError(kInvalidOperation);
     throw platform::AppError(kDivisionByZero);
   }
-  return detail::CheckedResult(a / b);
+  return Checked(a / b);
 }
 
 inline double CheckedSqrt(double x) {
   if (std::isnan(x) || x < 0) throw platform::AppError(kInvalidOperation);
-  return detail::CheckedResult(std::sqrt(x));
+  return Checked(std::sqrt(x));
 }
 
 }  // namespace engine

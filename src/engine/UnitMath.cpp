@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "engine/CheckedMath.h"
-#include "engine/commonUnit.h"
+#include "engine/SizingMethod.h"
+#include "engine/State.h"
 #include "platform/model/AppError.h"
 
 // Numbers are written from their decimal digits, never through printf-style rounding of the
@@ -92,6 +94,18 @@ void RoundHalfAway(Decimal& d, std::int64_t keep) {
   d.digits.resize(static_cast<std::size_t>(keep));
   if (up) IncrementLastDigit(d);
   StripTrailingZeros(d);
+}
+
+// Adds one to the digits d[0..n) as a decimal integer; true when it carries out of d[0].
+bool RoundUpDigits(char* d, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    if (d[i] != '9') {
+      ++d[i];
+      return false;
+    }
+    d[i] = '0';
+  }
+  return true;
 }
 
 // The exact value of a finite double taken to 18 significant digits (to_chars is exact and
@@ -223,8 +237,8 @@ std::string ScientificLayout(const Decimal& d) {
 }
 
 // The "%1.<Decimals>f" layout of an 18-digit decimal; 10^18 and beyond in the scientific layout.
-std::string FixedForm(Decimal d) {
-  const std::int64_t decimals = std::max(State.Decimals, 0);
+std::string FixedForm(Decimal d, int places) {
+  const std::int64_t decimals = std::max(places, 0);
   if (!d.IsZero() && d.exponent <= kWorkingDigits) {
     RoundHalfAway(d, std::min<std::int64_t>(d.exponent + decimals, kWorkingDigits));
   }
@@ -250,6 +264,16 @@ std::string FixedForm(Decimal d) {
   return out;
 }
 
+// FormatDecimalsText with `places` decimals.
+std::string FixedFormOfText(const std::string& text, int places) {
+  if (text.empty()) return "";
+  std::optional<Decimal> d = ParseDecimal(text);
+  // Read as TextToNumber reads: a value beyond the double range fails the same way.
+  if (!d || !ToDouble(*d)) ThrowNotValid(text);
+  RoundHalfEven(*d, kWorkingDigits);
+  return FixedForm(std::move(*d), places);
+}
+
 double CheckedResult(double argument, double result) {
   if (std::isnan(argument) || std::isnan(result)) throw platform::AppError(kInvalidOperation);
   if (std::isinf(argument) || std::isinf(result)) throw platform::AppError(kOverflow);
@@ -261,11 +285,6 @@ std::optional<double> AbsoluteInletPsi(const std::string& inletPsiText) {
   const std::optional<double> gauge = TryTextToNumber(inletPsiText);
   if (!gauge) return std::nullopt;
   return *gauge + AtmospherePsi;
-}
-
-// 0 stands for "no value": a failed or non-finite result is never shown as a number.
-double FiniteOrZero(double value) {
-  return std::isfinite(value) ? value : 0;
 }
 
 }  // namespace
@@ -299,8 +318,7 @@ double KpaToPsi(double kpa) {
 double DropPercentOfInlet(const std::string& inletPsiText, double dropPsi) {
   if (inletPsiText.empty()) return 0;
   const std::optional<double> p1 = AbsoluteInletPsi(inletPsiText);
-  if (!p1 || *p1 == 0) return 0;  // a gauge of -14.696: no absolute pressure to divide by
-  return FiniteOrZero((dropPsi * 100) / *p1);
+  return p1 ? PercentOfInlet(dropPsi, *p1) : 0;
 }
 
 double DropPercentOfInletText(const std::string& inletPsiText, const std::string& dropPsiText) {
@@ -314,25 +332,86 @@ double DropFromPercent(const std::string& inletPsiText, const std::string& perce
   const std::optional<double> p1 = AbsoluteInletPsi(inletPsiText);
   if (!p1) return 0;
   const std::optional<double> percent = TryTextToNumber(percentText);
-  return percent ? FiniteOrZero((*percent / 100) * *p1) : 0;
+  return percent ? DropOfPercent(*percent, *p1) : 0;
 }
 
 std::string FormatDecimalsText(const std::string& text) {
-  if (text.empty()) return "";
-  std::optional<Decimal> d = ParseDecimal(text);
-  // Read as TextToNumber reads: a value beyond the double range fails the same way.
-  if (!d || !ToDouble(*d)) ThrowNotValid(text);
-  RoundHalfEven(*d, kWorkingDigits);
-  return FixedForm(std::move(*d));
+  return FixedFormOfText(text, State.Decimals);
 }
 
 std::string FormatRounded(double value) {
-  return FormatDecimalsText(NumberToText(value));
+  std::string out;
+  AppendRounded(out, value, State.Decimals);
+  return out;
+}
+
+void AppendRounded(std::string& out, double value, int decimals) {
+  // The general route for everything outside the ordinary range; inside it NumberToText writes
+  // the plain layout (no exponent) and the digits can be cut right here.
+  if (!(value >= 1e-3 && value < 1e15)) {
+    out += FixedFormOfText(NumberToText(value), decimals);
+    return;
+  }
+  decimals = std::max(decimals, 0);
+  // 1. The exact value to 18 significant digits, to the nearest: d.ddddddddddddddddde[+-]XX.
+  char buf[48];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                 kWorkingDigits - 1);
+  char digits[kWorkingDigits + 1];
+  digits[0] = buf[0];
+  std::memcpy(digits + 1, buf + 2, kWorkingDigits - 1);
+  // The exponent ends the text with two digits (1e-3 <= value < 1e15).
+  const char* e = res.ptr - 4;
+  int exp10 = (e[2] - '0') * 10 + (e[3] - '0');
+  if (e[1] == '-') exp10 = -exp10;
+
+  // 2. Cut at 15 significant digits; a cut-off 5 or more rounds up. Digit i weighs
+  // 10^(exp10 - i).
+  int n = kGeneralDigits;
+  if (digits[kGeneralDigits] >= '5' && RoundUpDigits(digits, kGeneralDigits)) {
+    digits[0] = '1';  // 9.99...9 became 10.00...0
+    ++exp10;
+  }
+
+  // 3. Cut at `decimals` places: digit i survives while exp10 - i >= -decimals.
+  const int keep = exp10 + decimals + 1;  // digits before the cut
+  if (keep < n) {
+    const bool up = keep >= 0 && digits[keep] >= '5';
+    if (keep <= 0) {
+      // Every kept digit is zero: 0.00, or one unit of the last place when the first cut-off
+      // digit rounds up (0.01).
+      out += (decimals == 0 && up) ? '1' : '0';
+      if (decimals > 0) {
+        out += DecimalSeparator();
+        out.append(static_cast<std::size_t>(decimals - 1), '0');
+        out += up ? '1' : '0';
+      }
+      return;
+    }
+    n = keep;
+    if (up && RoundUpDigits(digits, n)) {
+      // 99.995 became 100.00: one more integer digit.
+      std::memmove(digits + 1, digits, static_cast<std::size_t>(n));
+      digits[0] = '1';
+      ++exp10;
+      ++n;
+    }
+  }
+  // 4. Integer digits, the separator, the decimals; digits beyond n are zeros.
+  const auto digit = [&](int i) { return i >= 0 && i < n ? digits[i] : '0'; };
+  if (exp10 < 0) {
+    out += '0';
+  } else {
+    for (int i = 0; i <= exp10; ++i) out += digit(i);
+  }
+  if (decimals == 0) return;
+  out += DecimalSeparator();
+  for (int i = 1; i <= decimals; ++i) out += digit(exp10 + i);
 }
 
 std::string FormatDecimals(double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
-  return FixedForm(FromDouble(value));
+  return FixedForm(FromDouble(value), State.Decimals);
 }
 
 std::optional<double> TryTextToNumber(const std::string& text) {

@@ -16,7 +16,8 @@ double CelsiusToFahrenheit(double c);  // ((c / 5) * 9) + 32
 double PsiToKpa(double psi);           // psi * 6.89
 double KpaToPsi(double kpa);           // kpa / 6.89
 
-// Percentage of the absolute inlet pressure; 0 stands for "no value" and nothing fails.
+// Percentage of the absolute inlet pressure, from the boxes' texts (the rules on values are
+// PercentOfInlet and DropOfPercent); 0 stands for "no value" and nothing fails.
 double DropPercentOfInlet(const std::string& inletPsiText, double dropPsi);
 double DropPercentOfInletText(const std::string& inletPsiText, const std::string& dropPsiText);
 double DropFromPercent(const std::string& inletPsiText, const std::string& percentText);
@@ -24,10 +25,15 @@ double DropFromPercent(const std::string& inletPsiText, const std::string& perce
 // Fixed form with State.Decimals decimals of the decimal value the text denotes; '' gives ''.
 // Throws platform::AppError("'<text>' is not a valid floating point value").
 std::string FormatDecimalsText(const std::string& text);
-// How computed values are written: NumberToText's 15 significant digits, then
-// FormatDecimalsText's Decimals places (so 1.005 shows as 1.01). Fails as FormatDecimalsText
-// does, on a non-finite value or one within half a unit of the 15th digit of the largest double.
-std::string FormatRounded(double value);
+// How computed values are written, the one rule for every result text: NumberToText's 15
+// significant digits, then FormatDecimalsText's Decimals places (so 1.005 shows as 1.01). Fails
+// as FormatDecimalsText does, on a non-finite value or one within half a unit of the 15th digit
+// of the largest double.
+std::string FormatRounded(double value);  // with State.Decimals places
+// The same text with `decimals` places, appended to out. Values from 0.001 up to 10^15 are cut
+// from their digits directly (about three times faster than the two texts); the rest take the
+// route through both texts. The fuzz target of the number texts holds the two routes together.
+void AppendRounded(std::string& out, double value, int decimals);
 // Fixed form with State.Decimals decimals of the exact value of the double.
 std::string FormatDecimals(double value);
 // Throws platform::AppError("'<text>' is not a valid floating point value").

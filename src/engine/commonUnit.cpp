@@ -2,12 +2,6 @@
 
 namespace engine {
 
-CalculatorState State;
-
-void ResetState() {
-  State = CalculatorState{};
-}
-
 namespace {
 void SetColorUnlessSilent(platform::EntryField& field, platform::Color color) {
   if (State.Silent) return;

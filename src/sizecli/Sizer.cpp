@@ -3,10 +3,10 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/Sizing.h"
+#include "engine/SizingMethod.h"
+#include "engine/State.h"
 #include "engine/UnitMath.h"
 #include "platform/model/AppError.h"
-#include "sizecli/FastText.h"
 #include "standards/ValveStyles.h"
 
 namespace sizecli {
@@ -270,8 +270,9 @@ void SizeByDesign(CalcType mode, const engine::SizingValues& v, const CaseInputs
     return Fail(out, Status::Error, engine::UnableToCalculate(e.what()), "");
   }
   out.hasResult = true;
-  AppendResultText(out.text, out.value);
-  if (mode == CalcType::ctCV) AppendResultText(out.kvText, out.value * iec::kKvPerCv);
+  engine::AppendRounded(out.text, out.value, engine::State.Decimals);
+  if (mode == CalcType::ctCV)
+    engine::AppendRounded(out.kvText, out.value * iec::kKvPerCv, engine::State.Decimals);
   // The caution reads the percentage box after the result is written; in drop mode the
   // result's own handler has just filled it from the result's text.
   double shown = v.DropPercent;

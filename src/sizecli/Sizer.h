@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commonUnit.h"
+#include "engine/Modes.h"
 #include "sizecli/Units.h"
 #include "standards/GasSizing.h"
 

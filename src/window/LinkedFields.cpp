@@ -32,9 +32,7 @@ constexpr const char* kDropInvalid = "The Pressure drop that has been entered is
 constexpr const char* kFlowInvalid = "The Flow rate that has been entered is invalid!";
 
 // A value beyond the double range fails here instead of reaching a text.
-double Checked(double value) {
-  return engine::detail::CheckedResult(value);
-}
+using engine::Checked;
 
 double Value(const std::string& text) {
   return Checked(engine::TextToNumber(text));

@@ -15,8 +15,8 @@
 #include "engine/CheckedMath.h"
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
+#include "fakes/Fakes.h"
 #include "platform/model/AppError.h"
-#include "platform/model/Fakes.h"
 #include "platform/model/Form.h"
 
 namespace engine {
@@ -639,6 +639,7 @@ TEST_P(CautionTest, ShowsOnlyAboveFiftyPercent) {
 INSTANTIATE_TEST_SUITE_P(Percentages, CautionTest,
                          ::testing::Values(CautionCase{"Empty", "", false},
                                            CautionCase{"NotANumber", "-", false},
+                                           CautionCase{"BeyondTheDoubleRange", "1e400", false},
                                            CautionCase{"Fifty", "50.00", false},
                                            CautionCase{"JustAboveFifty", "50.01", true},
                                            CautionCase{"WellAbove", "130.78", true}),
@@ -812,7 +813,7 @@ TEST_P(EquationTest, GivesTheValueTheBoxWouldShow) {
   const EquationCase& c = GetParam();
   const double value = c.equation(c.in);
   EXPECT_NEAR(value, c.value, 1e-6);
-  EXPECT_EQ(ResultText(value), c.shown);
+  EXPECT_EQ(FormatRounded(value), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -379,6 +380,94 @@ TEST_F(UnitMath, ManyDecimalsShowAtMostEighteenSignificantDigits) {
   // 2^-27 = 7.450580596923828125e-9 has 19 digits; the tie at the 18th goes to the even 2.
   EXPECT_EQ(FormatDecimals(std::ldexp(1.0, -27)), "0.00000000745058059692382812");
   EXPECT_EQ(FormatDecimalsText("7.450580596923828125e-9"), "0.00000000745058059692382812");
+}
+
+// ---------------------------------------------------------------------------------------------
+// FormatRounded and AppendRounded: the one writer of result texts, cut from the digits directly
+// in the ordinary range, held here (and by the fuzz target) to the route through both texts.
+
+// AppendRounded's text and the route through both texts, for one value and one count.
+void ExpectRoundedAsBothTexts(double v, int decimals, size_t& differ) {
+  State.Decimals = decimals;
+  const std::string want = Shown(v);
+  std::string got = "x";  // appended to, never replaced
+  AppendRounded(got, v, decimals);
+  if (got != "x" + want && ++differ <= 10)
+    ADD_FAILURE() << v << " with " << decimals << " decimals: " << got.substr(1) << " vs " << want;
+}
+
+TEST_F(UnitMath, AppendRoundedWritesTheDigitsOfBothTextsOverHalfAMillionValues) {
+  std::mt19937_64 rng(60534);
+  std::uniform_real_distribution<double> exponent(-4.5, 16), unit(0, 1);
+  size_t differ = 0;
+  for (int i = 0; i < 300000; ++i)
+    ExpectRoundedAsBothTexts(std::pow(10.0, exponent(rng)), 2, differ);
+  // Halves at the second decimal and at the fifteenth digit, and their neighbours.
+  for (int i = 0; i < 100000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(unit(rng) * 14));
+    const double half = (std::floor(unit(rng) * 1e5) + 0.5) / 100;
+    const double atFifteen = std::floor(unit(rng) * 1e14) * 10 + 5;
+    for (double v : {half, atFifteen / 1e14 * scale, atFifteen / 1e16}) {
+      ExpectRoundedAsBothTexts(v, 2, differ);
+      ExpectRoundedAsBothTexts(std::nextafter(v, 0.0), 2, differ);
+      ExpectRoundedAsBothTexts(std::nextafter(v, 1e300), 2, differ);
+    }
+  }
+  // Other counts of decimals, halves at their last place included.
+  for (int decimals : {-1, 0, 1, 3, 4, 7, 20}) {
+    for (int i = 0; i < 20000; ++i) {
+      ExpectRoundedAsBothTexts(std::pow(10.0, exponent(rng)), decimals, differ);
+      const double half =
+          (std::floor(unit(rng) * 1e5) + 0.5) / std::pow(10.0, std::max(decimals, 0));
+      ExpectRoundedAsBothTexts(half, decimals, differ);
+    }
+  }
+  EXPECT_EQ(differ, 0u);
+}
+
+TEST_F(UnitMath, AppendRoundedAtTheEdgesOfItsShortRoute) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0.001, 2, "0.00"},
+      {0.004999, 2, "0.00"},
+      {0.005, 2, "0.01"},
+      {0.0049999999999999999, 2, "0.01"},  // the same double as 0.005
+      {0.015, 2, "0.02"},
+      {0.125, 2, "0.13"},
+      {1.005, 2, "1.01"},
+      {2.675, 2, "2.68"},
+      {9.995, 2, "10.00"},
+      {99.995, 2, "100.00"},
+      {999999999999.995, 2, "1000000000000.00"},
+      {999999999999999.9, 2, "1000000000000000.00"},  // 15 digits carry into a 16th
+      {1e15, 2, "1000000000000000.00"},
+      {32.609574, 2, "32.61"},
+      {0.0, 2, "0.00"},
+      {-1.5, 2, "-1.50"},
+      {1e-7, 2, "0.00"},
+      {0.6, 0, "1"},
+      {0.4, 0, "0"},
+      {0.0005, 3, "0.001"},
+      {2.5, -1, "3"},
+  };
+  for (const Case& c : cases) {
+    size_t differ = 0;
+    ExpectRoundedAsBothTexts(c.value, c.decimals, differ);
+    std::string got;
+    AppendRounded(got, c.value, c.decimals);
+    EXPECT_EQ(got, c.text) << c.value << " with " << c.decimals << " decimals";
+  }
+  SetDecimalSeparator(',');
+  std::string shortRoute, longRoute;
+  AppendRounded(shortRoute, 32.609574, 2);
+  AppendRounded(longRoute, -32.609574, 2);
+  EXPECT_EQ(shortRoute, "32,61");
+  EXPECT_EQ(longRoute, "-32,61");
+  EXPECT_EQ(FailureOf([] { FormatRounded(kInf); }), NotValid("INF"));
 }
 
 // ---------------------------------------------------------------------------------------------

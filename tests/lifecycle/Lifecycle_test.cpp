@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/commonUnit.h"
+#include "fakes/Fakes.h"
 #include "platform/model/AppError.h"
-#include "platform/model/Fakes.h"
 #include "settings/Settings.h"
 #include "window/Corvane.h"
 #include "window/Startup.h"

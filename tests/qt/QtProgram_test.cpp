@@ -22,7 +22,7 @@
 
 #include "app/Program.h"
 #include "engine/commonUnit.h"
-#include "platform/model/Fakes.h"
+#include "fakes/Fakes.h"
 #include "platform/os/QtRegistry.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/LightPalette.h"

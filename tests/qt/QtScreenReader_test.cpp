@@ -14,7 +14,7 @@
 
 #include "app/Program.h"
 #include "engine/commonUnit.h"
-#include "platform/model/Fakes.h"
+#include "fakes/Fakes.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"

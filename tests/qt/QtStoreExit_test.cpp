@@ -27,7 +27,7 @@
 #include <string>
 
 #include "app/Program.h"
-#include "platform/model/Fakes.h"
+#include "fakes/Fakes.h"
 #include "platform/os/QtRegistry.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"

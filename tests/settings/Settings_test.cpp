@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/commonUnit.h"
+#include "fakes/Fakes.h"
 #include "platform/model/AppError.h"
-#include "platform/model/Fakes.h"
 
 using engine::CalcType;
 using platform::MemoryRegistryFactory;

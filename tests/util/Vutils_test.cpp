@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "fakes/Fakes.h"
 #include "platform/model/Controls.h"
 #include "platform/model/EntryField.h"
-#include "platform/model/Fakes.h"
 #include "platform/model/Form.h"
 #include "platform/model/MenuItem.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/Fakes.h"
 #include "platform/model/AppError.h"
-#include "platform/model/Fakes.h"
 #include "window/Corvane.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Seams to the desktop: each has a real implementation in the Qt / OS layer and a recording or
-// in-memory one (Fakes.h) that tests program and inspect.
+// in-memory one (tests/support/fakes/Fakes.h) that tests program and inspect.
 #include <memory>
 #include <string>
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "platform/model/Fakes.h"
+#include "fakes/Fakes.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"
 

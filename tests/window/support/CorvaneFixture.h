@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/commonUnit.h"
+#include "fakes/Fakes.h"
 #include "platform/model/Color.h"
-#include "platform/model/Fakes.h"
 #include "window/Corvane.h"
 
 namespace platform {

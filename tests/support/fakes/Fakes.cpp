@@ -1,4 +1,4 @@
-#include "platform/model/Fakes.h"
+#include "fakes/Fakes.h"
 
 #include "platform/model/AppError.h"
 
