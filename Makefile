@@ -10,7 +10,7 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
                 at-spi2-core python3-pyatspi dbus-x11 xvfb \
                 fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
                 desktop-file-utils appstream file man-db dpkg-dev \
-                locales python3-fluids
+                locales python3-fluids poppler-utils
 # Only for `make sanitize`, `make fuzz`, `make format-check` and the package check; CI installs
 # them together with the list above in one go (`make ci-deps`).
 CI_PACKAGES  := clang libclang-rt-14-dev clang-format lintian

@@ -5,7 +5,7 @@
 cd "$1/src" || exit 2
 status=0
 hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Q' \
-  engine util platform/model window settings viewers sizecli standards)
+  engine util platform/model window settings viewers sizecli standards check)
 if [ -n "$hits" ]; then
   echo "Qt headers in a layer that must stay free of Qt:"
   echo "$hits"
@@ -24,5 +24,5 @@ if [ -n "$hits" ]; then
   echo "$hits"
   status=1
 fi
-[ $status -eq 0 ] && echo "no Qt header in engine, util, platform/model, window, settings, viewers, sizecli, standards; standards stand alone"
+[ $status -eq 0 ] && echo "no Qt header in engine, util, platform/model, window, settings, viewers, sizecli, standards, check; standards stand alone"
 exit $status

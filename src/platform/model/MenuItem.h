@@ -23,6 +23,10 @@ class MenuItem : public Component {
   MenuItem& Insert(int index, std::unique_ptr<MenuItem> item);
   MenuItem* ParentItem() const { return parentItem_; }
 
+  // A key sequence that chooses the item from anywhere in its window ("Ctrl+I"), shown beside
+  // its caption; empty for none.
+  std::string shortcut;
+
   NotifyEvent OnClick;
   void Click();
 

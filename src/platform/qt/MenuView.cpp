@@ -1,5 +1,6 @@
 #include "platform/qt/MenuView.h"
 
+#include <QKeySequence>
 #include <QMenu>
 
 #include "platform/qt/ErrorBox.h"
@@ -28,6 +29,7 @@ QAction* MenuView::MakeAction(MenuItem& item, QObject* owner) {
   auto* action = new QAction(FromUtf8(item.Caption()), owner);
   action->setVisible(item.Visible());
   action->setEnabled(item.Enabled());
+  if (!item.shortcut.empty()) action->setShortcut(QKeySequence(FromUtf8(item.shortcut)));
   QObject::connect(action, &QAction::triggered, action,
                    [&item] { RunGuarded([&item] { item.Click(); }); });
   actions_[&item] = action;
