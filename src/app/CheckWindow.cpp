@@ -145,7 +145,7 @@ void CheckWindow::Build(char decimalKey) {
   zChoice_->addItem("Typed Z");
   AddRow(valveForm, "&Z from:", zChoice_);
   z_ = NumberBox(valveGroup, "Compressibility Z", decimalKey);
-  AddRow(valveForm, "Typed &Z:", z_);
+  AddRow(valveForm, "T&yped Z:", z_);
   auto* piping = new QLabel(
       "Valve and pipe sizes are not taken: the valve is sized between pipes of its own size "
       "(Fp = 1, xTP = xT).",
@@ -167,7 +167,7 @@ void CheckWindow::Build(char decimalKey) {
   }
   top->addWidget(results_);
 
-  auto* verdictCaption = new QLabel("Verdict:", this);
+  auto* verdictCaption = new QLabel("Ver&dict:", this);
   verdict_ = new QLabel(this);
   verdict_->setWordWrap(true);
   verdict_->setFrameShape(QFrame::StyledPanel);

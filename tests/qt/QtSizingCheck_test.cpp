@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 #include "app/CheckWindow.h"
@@ -36,6 +37,19 @@ QString Run(const QString& program, const QStringList& args, int* status = nullp
   if (!p.waitForFinished(30000)) qFatal("%s did not finish", qPrintable(program));
   if (status) *status = p.exitCode();
   return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+double Luminance(const QColor& c) {
+  auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace
@@ -145,6 +159,54 @@ class SizingCheckTest : public QObject, ProgramRun {
     // A calculation in the main window: the design's result follows, and still differs.
     QTest::mouseClick(Widget(Frm().btnCalc), Qt::LeftButton);
     QTRY_COMPARE(QString::fromStdString(w->Outcome().design.resultText), Box(Frm().txtCv)->text());
+  }
+
+  // On a dark desktop the check keeps the program's light palette: every text it shows, the
+  // verdict's red included, reads at 4.5:1 or better against what it is drawn on.
+  void theCheckIsReadableOnADarkDesktop() {
+    const QPalette desktop = QApplication::palette();
+    const QColor face(53, 53, 53), text(230, 230, 230);
+    QPalette dark(text, face, face.lighter(150), face.darker(150), face.darker(120), text,
+                  QColor(30, 30, 30));
+    QApplication::setPalette(dark);
+    EnterLowXtCase();
+    program->ShowCheck();
+    app::CheckWindow* w = program->CheckView();
+    SetStyle(*w, "butterfly");
+    QTRY_VERIFY(w->Outcome().verdict == check::Verdict::Disagree);
+    double weakest = 100;
+    for (QWidget* c : w->findChildren<QWidget*>()) {
+      if (!c->isVisible()) continue;
+      QColor ink, paper;
+      if (auto* box = qobject_cast<QLineEdit*>(c)) {
+        if (!box->isEnabled() || box->text().isEmpty()) continue;
+        ink = box->palette().color(QPalette::Text);
+        paper = box->palette().color(QPalette::Base);
+      } else if (auto* label = qobject_cast<QLabel*>(c)) {
+        if (label->text().isEmpty()) continue;
+        // The verdict's colour is its style sheet's.
+        ink = label == w->VerdictLabel()
+                  ? (w->Outcome().verdict == check::Verdict::Agree ? QColor(0, 0x5a, 0)
+                                                                   : QColor(0xa0, 0, 0))
+                  : label->palette().color(QPalette::WindowText);
+        paper = w->palette().color(QPalette::Window);
+      } else {
+        continue;
+      }
+      const double ratio = Contrast(ink, paper);
+      weakest = std::min(weakest, ratio);
+      QVERIFY2(
+          ratio >= 4.5,
+          qPrintable(QString("%1 on %2: %3").arg(ink.name(), paper.name()).arg(ratio, 0, 'f', 2)));
+    }
+    qInfo("weakest text contrast in the check window: %.2f:1", weakest);
+    QVERIFY(w->palette().color(QPalette::Window).lightness() > 200);
+    if (qEnvironmentVariableIsSet("BREVANTO_SCREENSHOT_DIR")) {
+      QVERIFY(QTest::qWaitForWindowExposed(w));
+      const QString path = qEnvironmentVariable("BREVANTO_SCREENSHOT_DIR") + "/iec-dark.png";
+      QVERIFY(w->grab().save(path));
+    }
+    QApplication::setPalette(desktop);
   }
 
   void theChoicesAreKeptUnderTheirOwnKey() {
