@@ -86,7 +86,6 @@ void Program::ShowViewer(platform::Form& form, std::unique_ptr<platform::qt::For
   form.Show();
 }
 
-
 // --- Sizing menu -----------------------------------------------------------------------------
 
 #ifndef BREVANTO_VERSION
