@@ -96,6 +96,8 @@ CheckWindow::CheckWindow(window::TfrmCorvane& frm, platform::RegistryFactory& st
 
 CheckWindow::~CheckWindow() {
   follower_.reset();
+  // A window that goes with the program gets no hide event of ours: its choices are saved here.
+  if (isVisible()) platform::qt::RunGuarded([&] { SaveChoices(); });
 }
 
 void CheckWindow::Build(char decimalKey) {

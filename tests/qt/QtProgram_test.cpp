@@ -574,7 +574,7 @@ class ProgramTest : public QObject, ProgramRun {
       for (QAction* a : w.actions()) list << (a->isSeparator() ? "<separator>" : a->text());
       return list;
     };
-    QCOMPARE(texts(*Main().MenuBar()), QStringList({"About", "Contact", "Help"}));
+    QCOMPARE(texts(*Main().MenuBar()), QStringList({"About", "Contact", "Help", "&Sizing"}));
 
     const QStringList about = texts(*Menu(0));
     QCOMPARE(about.size(), 18);

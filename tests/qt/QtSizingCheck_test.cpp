@@ -224,6 +224,10 @@ class SizingCheckTest : public QObject, ProgramRun {
     Start(*store);
     program->ShowCheck();
     QCOMPARE(program->CheckView()->StyleBox()->currentData().toString(), QString("segmented-ball"));
+    // Left open when the program ends: saved all the same.
+    SetStyle(*program->CheckView(), "angle");
+    program.reset();
+    QCOMPARE(QString::fromStdString(store->keys[key]["style"].text), QString("angle"));
   }
 
   void theSummaryAndTheRecordHoldTheCase() {
