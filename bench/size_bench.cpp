@@ -20,8 +20,8 @@
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
 #include "sizecli/Cli.h"
-#include "sizecli/Iec.h"
 #include "sizecli/Sizer.h"
+#include "standards/Iec60534Gas.h"
 
 namespace {
 
@@ -144,10 +144,10 @@ int main(int argc, char** argv) {
       NanosecondsPerCall(calls, [&](size_t i) { return engine::ValveCv(values[i & mask]); });
   const double flowNs =
       NanosecondsPerCall(calls, [&](size_t i) { return engine::FlowScfm(values[i & mask]); });
-  sizecli::iec::Conditions c{
+  standards::iec60534::Conditions c{
       .p1Kpa = 700, .kelvin = 293.15, .molarMass = 28.96, .gamma = 1.4, .z = 1, .xt = 0.7};
   const double iecNs = NanosecondsPerCall(calls, [&](size_t i) {
-    return sizecli::iec::Kv(c, 100 + static_cast<double>(i & 1023), 1 + (i & 511)).value;
+    return standards::iec60534::Kv(c, 100 + static_cast<double>(i & 1023), 1 + (i & 511)).value;
   });
   sizecli::PrepareEngine();
   const double textNs = NanosecondsPerCall(2000000, [&](size_t i) {

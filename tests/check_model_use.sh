@@ -1,7 +1,8 @@
 #!/bin/sh
 # The component model (the boxes, forms, controls and services of src/platform/model) is used
-# only on the window's side: platform, app, window, viewers, settings, the text helpers that
-# read controls (util/Vutils) and the engine's box units (CalcFields, Sizing, commonUnit).
+# only on the window's side: platform, app, window, viewers, settings, the window's IEC check
+# (check), the text helpers that read controls (util/Vutils) and the engine's box units
+# (CalcFields, Sizing, commonUnit).
 # Every other source file, following its project includes all the way down, reaches no
 # component-model header; the model's two value types, AppError.h and Color.h, are allowed.
 # Usage: check_model_use.sh SOURCE_ROOT
@@ -9,7 +10,7 @@ cd "$1/src" || exit 2
 
 window_side() {
   case "$1" in
-    platform/* | app/* | window/* | viewers/* | settings/* | util/Vutils.*) return 0 ;;
+    platform/* | app/* | window/* | viewers/* | settings/* | check/* | util/Vutils.*) return 0 ;;
     engine/CalcFields.* | engine/Sizing.* | engine/commonUnit.*) return 0 ;;
   esac
   return 1

@@ -1,8 +1,15 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
 #include <QLocale>
+#include <functional>
 
+#include "app/CheckWindow.h"
+#include "app/SizingRecord.h"
+#include "check/IecCheck.h"
+#include "engine/State.h"
 #include "platform/qt/AboutBox.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/FormWindow.h"
@@ -63,6 +70,8 @@ Program::Program(const Services& services) : services_(services) {
     });
   });
 
+  AddSizingMenu();
+
   frmHelp_ = std::make_unique<viewers::TfrmHelp>();
   frmGloss_ = std::make_unique<viewers::TfrmGloss>();
   // Every window carries the program's icon; each is drawn only when first shown.
@@ -72,6 +81,8 @@ Program::Program(const Services& services) : services_(services) {
 }
 
 Program::~Program() {
+  // The check listens to the main window's boxes: it goes first.
+  checkWindow_.reset();
   glossWindow_.reset();
   frmGloss_.reset();
   helpWindow_.reset();
@@ -100,6 +111,88 @@ void Program::Show() {
 void Program::ShowViewer(platform::Form& form, std::unique_ptr<platform::qt::FormWindow>& window) {
   if (!window) window = platform::qt::BuildWindow(form);
   form.Show();
+}
+
+// --- Sizing menu -----------------------------------------------------------------------------
+
+#ifndef BREVANTO_VERSION
+#define BREVANTO_VERSION "unknown"
+#endif
+
+void Program::AddSizingMenu() {
+  window::TfrmCorvane& frm = *frmCorvane_;
+  platform::MenuItem& sizing =
+      frm.mnuMain.Add(std::make_unique<platform::MenuItem>("mnuSizing", "&Sizing"));
+  auto add = [&](const char* name, const char* caption, const char* shortcut,
+                 std::function<void()> action) {
+    platform::MenuItem& item = sizing.Add(std::make_unique<platform::MenuItem>(name, caption));
+    item.shortcut = shortcut;
+    item.OnClick = [action = std::move(action)](platform::Component&) { action(); };
+  };
+  add("mnuIecCheck", "&IEC 60534-2-1 check", "Ctrl+I", [this] { ShowCheck(); });
+  add("mnuCopySummary", "&Copy sizing summary", "Ctrl+Shift+C", [this] { CopySizingSummary(); });
+  add("mnuSaveRecord", "Save sizing &record\u2026", "Ctrl+Shift+S",
+      [this] { SaveSizingRecordAs(); });
+}
+
+void Program::ShowCheck() {
+  if (!checkWindow_) {
+    checkWindow_ =
+        std::make_unique<CheckWindow>(*frmCorvane_, services_.registry, LocaleDecimalKey());
+    checkWindow_->setWindowIcon(mainWindow_->windowIcon());
+  }
+  checkWindow_->show();
+  checkWindow_->raise();
+  checkWindow_->activateWindow();
+}
+
+bool Program::CheckOpen() const {
+  return checkWindow_ && checkWindow_->isVisible();
+}
+
+std::string Program::SizingSummaryText() {
+  const bool withCheck = CheckOpen();
+  if (withCheck) checkWindow_->Refresh();
+  const check::CheckOutcome outcome =
+      withCheck ? checkWindow_->Outcome()
+                : check::Evaluate(*frmCorvane_, engine::State.calcType, check::CheckInputs{});
+  return check::SizingSummary(outcome, withCheck, RecordDate(), BREVANTO_VERSION);
+}
+
+void Program::CopySizingSummary() {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(SizingSummaryText()));
+}
+
+bool Program::SaveSizingRecord(const std::string& pdfPath, std::string& error) {
+  const bool withCheck = CheckOpen();
+  if (withCheck) checkWindow_->Refresh();
+  const check::CheckInputs inputs = withCheck ? checkWindow_->Inputs() : check::CheckInputs{};
+  const check::CheckOutcome outcome =
+      withCheck ? checkWindow_->Outcome()
+                : check::Evaluate(*frmCorvane_, engine::State.calcType, inputs);
+  QString path = QString::fromStdString(pdfPath);
+  QString csvPath = path;
+  if (csvPath.endsWith(".pdf", Qt::CaseInsensitive)) csvPath.chop(4);
+  csvPath += ".csv";
+  QString message;
+  const bool written =
+      WriteSizingRecordPdf(path, outcome, withCheck, RecordDate(), BREVANTO_VERSION, message) &&
+      WriteTextFile(csvPath, check::SizingRecordCsv(outcome, inputs), message);
+  error = message.toStdString();
+  return written;
+}
+
+void Program::SaveSizingRecordAs() {
+  QWidget* parent = CheckOpen() && checkWindow_->isActiveWindow()
+                        ? static_cast<QWidget*>(checkWindow_.get())
+                        : static_cast<QWidget*>(mainWindow_.get());
+  const QString path =
+      QFileDialog::getSaveFileName(parent, "Save sizing record", "sizing-record.pdf",
+                                   "PDF data sheet, with the case as CSV beside it (*.pdf)");
+  if (path.isEmpty()) return;
+  std::string error;
+  if (!SaveSizingRecord(path.toStdString(), error))
+    platform::qt::ShowErrorBox(platform::qt::ApplicationTitle(), error);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // The whole program behind main(): its windows, its services and its life cycle, so that a
 // test can run it under the offscreen platform with a store and dialogs of its own.
 #include <memory>
+#include <string>
 
 #include "platform/model/Services.h"
 #include "viewers/Glossary.h"
@@ -14,6 +15,8 @@ struct AboutContent;
 }  // namespace platform::qt
 
 namespace app {
+
+class CheckWindow;
 
 struct Services {
   platform::DialogService& dialogs;
@@ -60,8 +63,21 @@ class Program {
   platform::qt::FormWindow* HelpWindow() { return helpWindow_.get(); }
   platform::qt::FormWindow* GlossaryWindow() { return glossWindow_.get(); }
 
+  // The Sizing menu. The IEC 60534-2-1 check window is made when first opened (nullptr until
+  // then); the summary and the record hold the check's part only while it is open.
+  void ShowCheck();
+  CheckWindow* CheckView() { return checkWindow_.get(); }
+  std::string SizingSummaryText();
+  void CopySizingSummary();
+  // Writes the PDF at the path and the CSV rows beside it (the same name ending in .csv);
+  // false with `error` set when a file cannot be written.
+  bool SaveSizingRecord(const std::string& pdfPath, std::string& error);
+
  private:
   void ShowViewer(platform::Form& form, std::unique_ptr<platform::qt::FormWindow>& window);
+  void AddSizingMenu();
+  void SaveSizingRecordAs();
+  bool CheckOpen() const;
 
   Services services_;
   std::unique_ptr<window::TfrmCorvane> frmCorvane_;
@@ -70,6 +86,7 @@ class Program {
   std::unique_ptr<platform::qt::FormWindow> mainWindow_;
   std::unique_ptr<platform::qt::FormWindow> helpWindow_;
   std::unique_ptr<platform::qt::FormWindow> glossWindow_;
+  std::unique_ptr<CheckWindow> checkWindow_;
 };
 
 }  // namespace app

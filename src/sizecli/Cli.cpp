@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "sizecli/Csv.h"
-#include "sizecli/Gases.h"
-#include "sizecli/Iec.h"
 #include "sizecli/Sizer.h"
+#include "standards/Gases.h"
+#include "standards/ValveStyles.h"
 
 #ifndef BREVANTO_VERSION
 #define BREVANTO_VERSION "unknown"
@@ -139,12 +139,10 @@ void Help(std::ostream& out) {
          "      --method=M   design, iec or both (default both)\n"
          "      --xt=XT      pressure differential ratio factor (default 0.70)\n"
          "      --style=S    a valve style's typical xT instead of --xt:\n";
-  size_t n = 0;
-  const ValveStyle* styles = Styles(n);
-  for (size_t i = 0; i < n; ++i) {
+  for (const standards::ValveStyle& s : standards::ValveStyles()) {
     char line[128];
-    std::snprintf(line, sizeof line, "                     %-20s %.2f  %s\n", styles[i].name,
-                  styles[i].xt, styles[i].description);
+    std::snprintf(line, sizeof line, "                     %-20s %.2f  %s\n", s.name, s.xt,
+                  s.description);
     out << line;
   }
   out << "      --z=Z        compressibility at the inlet; default 1 with --sg, and with --gas\n"
@@ -172,10 +170,11 @@ void Help(std::ostream& out) {
          "mass is ISO 2533's; natural gas is a typical lean gas of SG 0.60 with pseudo-critical\n"
          "constants. With --sg the cross-check takes M = 28.96442 G and a ratio of 1.4.\n";
   out << "  gas               M g/mol   gamma   Tc K   Pc bar  omega\n";
-  for (const Gas& g : GasTable()) {
+  for (const standards::Gas& g : standards::GasTable()) {
     char line[128];
-    std::snprintf(line, sizeof line, "  %-16s %8.3f %7.3f %7.2f %7.2f %6.3f\n", g.name, g.molarMass,
-                  g.gamma, g.criticalK, g.criticalBar, g.acentric);
+    std::snprintf(line, sizeof line, "  %-16s %8.3f %7.3f %7.2f %7.2f %6.3f\n", g.name,
+                  g.molarMass * 1e3, g.gamma, g.critical.kelvin, g.critical.pascal / 1e5,
+                  g.critical.acentric);
     out << line;
   }
   out << "\n"
@@ -282,6 +281,7 @@ void PrintCase(const CaseText& in, const CaseOutcome& r, Method method, std::ost
   if (!r.message.empty()) out << Caption(r.status) << ": " << WithLineFeeds(r.message) << "\n";
   if (method == Method::Design) return;
   const IecOutcome& i = r.iec;
+  const standards::GasSizingResult& s = i.sizing;
   if (!i.done) {
     if (!i.message.empty() && method == Method::Both) out << i.message << "\n";
     return;
@@ -292,16 +292,16 @@ void PrintCase(const CaseText& in, const CaseOutcome& r, Method method, std::ost
       out << "flow " << Significant(i.value, 6) << " scfm";
       break;
     case engine::CalcType::ctCV:
-      out << "CV " << Significant(i.value, 6) << "  Kv " << Significant(i.kv, 6);
+      out << "CV " << Significant(i.value, 6) << "  Kv " << Significant(s.kv, 6);
       break;
     case engine::CalcType::ctPd:
       out << "pressure drop " << Significant(i.value, 6) << " psi";
       break;
   }
-  out << (i.choked ? ", choked" : ", not choked") << " (xT " << Significant(i.xt, 4) << ", Fgamma "
-      << Significant(i.gamma / 1.4, 4) << ", Z " << Significant(i.z, 5)
-      << (i.zFromEquationOfState ? " Peng-Robinson" : "") << ", M " << Significant(i.molarMass, 6)
-      << " g/mol)\n";
+  out << (s.choked ? ", choked" : ", not choked") << " (xT " << Significant(s.xt, 4) << ", Fgamma "
+      << Significant(s.fgamma, 4) << ", Z " << Significant(s.z, 5)
+      << (s.zSource == standards::ZSource::PengRobinson ? " Peng-Robinson" : "") << ", M "
+      << Significant(s.molarMass * 1e3, 6) << " g/mol)\n";
   if (i.hasDifference) {
     std::string d;
     AppendFixed(d, i.differencePercent, 2);
@@ -430,7 +430,7 @@ class RowWriter {
       buf_ += ',';
       if (r.iec.done) AppendShortest(buf_, r.iec.value);
       buf_ += ',';
-      if (r.iec.done) buf_ += r.iec.choked ? "yes" : "no";
+      if (r.iec.done) buf_ += r.iec.sizing.choked ? "yes" : "no";
       buf_ += ',';
       if (r.iec.hasDifference) AppendFixed(buf_, r.iec.differencePercent, 3);
       buf_ += ',';
@@ -478,14 +478,14 @@ class RowWriter {
         AppendShortest(buf_, r.iec.value);
         if (std::string_view(mode) == "cv") {
           buf_ += ",\"kv\":";
-          AppendShortest(buf_, r.iec.kv);
+          AppendShortest(buf_, r.iec.sizing.kv);
         }
         buf_ += ",\"choked\":";
-        buf_ += r.iec.choked ? "true" : "false";
+        buf_ += r.iec.sizing.choked ? "true" : "false";
         buf_ += ",\"xt\":";
-        AppendShortest(buf_, r.iec.xt);
+        AppendShortest(buf_, r.iec.sizing.xt);
         buf_ += ",\"z\":";
-        AppendShortest(buf_, r.iec.z);
+        AppendShortest(buf_, r.iec.sizing.z);
         buf_ += ",\"difference_percent\":";
         if (r.iec.hasDifference)
           AppendShortest(buf_, r.iec.differencePercent);

@@ -1,6 +1,5 @@
 #include "sizecli/Sizer.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 
@@ -8,66 +7,154 @@
 #include "engine/State.h"
 #include "engine/UnitMath.h"
 #include "platform/model/AppError.h"
-#include "sizecli/Iec.h"
+#include "standards/ValveStyles.h"
 
 namespace sizecli {
 namespace {
 
 using engine::CalcType;
+using standards::kMinutesPerHour;
+namespace iec = standards::iec60534;
 
-constexpr double kMinutesPerHour = 60;
-constexpr double kRankineToKelvin = 5.0 / 9.0;
-constexpr double kFahrenheitToRankine = 459.67;
-
-constexpr std::array kStyles = {
-    ValveStyle{"globe", 0.72, "globe, contoured plug, flow tends to open"},
-    ValveStyle{"globe-close", 0.55, "globe, contoured plug, flow tends to close"},
-    ValveStyle{"globe-cage", 0.68, "globe, drilled-hole cage"},
-    ValveStyle{"globe-vport", 0.70, "globe, V-port plug"},
-    ValveStyle{"globe-double", 0.75, "globe, double port, ported plug"},
-    ValveStyle{"angle", 0.72, "angle, contoured plug, flow tends to open"},
-    ValveStyle{"angle-venturi", 0.20, "angle, venturi outlet"},
-    ValveStyle{"ball", 0.42, "ball, full bore, 70 deg open"},
-    ValveStyle{"segmented-ball", 0.30, "segmented ball, 70 deg open"},
-    ValveStyle{"butterfly", 0.35, "butterfly, centred shaft, swing-through, 70 deg open"},
-    ValveStyle{"butterfly-60", 0.42, "butterfly, centred shaft, swing-through, 60 deg open"},
-    ValveStyle{"butterfly-fluted", 0.38, "butterfly, fluted vane, 70 deg open"},
-    ValveStyle{"butterfly-eccentric", 0.35, "butterfly, eccentric shaft, offset seat, 70 deg"},
-    ValveStyle{"eccentric-plug", 0.60, "rotary eccentric spherical plug, flow tends to open"},
+// The inputs beyond the window's (gas, xT, Z) and each quantity in SI, read once: the IEC
+// method takes them as given, without the window's two-decimal percentage box.
+struct CaseInputs {
+  const standards::Gas* gas = nullptr;
+  double xt = iec::kDefaultXt;
+  std::optional<double> z;
+  bool haveInlet = false;
+  double flowSi = 0, inletSi = 0, dropSi = 0, kelvin = 0;
 };
 
-// A value read from its text: nothing when empty, the window's value otherwise.
-enum class Read { Empty, Value, NotANumber, BadUnit };
-
-// Reads a number as the window reads a box: exactly TextToNumber's reading.
-bool Number(std::string_view text, double& value) {
-  thread_local std::string buffer;
-  buffer.assign(text);
-  const std::optional<double> number = engine::TryTextToNumber(buffer);
-  if (!number) return false;
-  value = *number;
-  return true;
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
 }
 
-Read Quantify(Quantity q, std::string_view text, const Unit& fallback, double& value,
-              bool& percent) {
-  percent = false;
-  if (text.empty()) return Read::Empty;
+bool Refuse(CaseOutcome& out, const char* input, std::string message) {
+  out.status = Status::Invalid;
+  out.message = std::move(message);
+  out.input = input;
+  return false;
+}
+
+void Fail(CaseOutcome& out, Status s, std::string message, const char* input) {
+  out.status = s;
+  out.message = std::move(message);
+  out.input = input;
+}
+
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// A number as the window reads a box (exactly TextToNumber's reading), finite.
+std::optional<double> Number(std::string_view text) {
+  thread_local std::string buffer;
+  buffer.assign(text);
+  const std::optional<double> n = engine::TryTextToNumber(buffer);
+  if (n && !std::isfinite(*n)) return std::nullopt;
+  return n;
+}
+
+// A plain number (cv, sg, xt, z): nothing when empty.
+bool ReadPlain(const char* input, std::string_view text, std::optional<double>& value,
+               CaseOutcome& out) {
+  text = Trim(text);
+  value.reset();
+  if (text.empty()) return true;
+  value = Number(text);
+  return value || Refuse(out, input, Quoted(text) + " is not a number");
+}
+
+// A value with its unit. `given` stays false for an empty text; the value is in the design
+// unit (a drop in % stays a percentage), `si` in SI.
+struct Quantified {
+  bool given = false;
+  bool percent = false;
+  double value = 0;
+  double si = 0;
+};
+
+bool HasDigit(std::string_view s) {
+  return s.find_first_of("0123456789") != std::string_view::npos;
+}
+
+bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quantified& r,
+                  CaseOutcome& out) {
+  const char* input = QuantityName(q);
+  r = Quantified{};
+  text = Trim(text);
+  if (text.empty()) return true;
   Written w = SplitUnit(text);
   Unit unit = fallback;
   if (!w.unit.empty()) {
     if (std::optional<Unit> found = FindUnit(q, w.unit)) {
       unit = *found;
-    } else if (Number(text, value)) {
+    } else if (Number(text)) {
       w = {text, {}};  // "5E" is a number to the window: an exponent without digits
+    } else if (w.number.empty() || HasDigit(w.unit)) {
+      return Refuse(out, input, Quoted(text) + " is not a number");
     } else {
-      return Read::BadUnit;
+      return Refuse(out, input,
+                    "unknown unit " + Quoted(w.unit) + " in " + Quoted(text) +
+                        " (units: " + UnitList(q) + ")");
     }
   }
-  percent = unit.percent;
-  if (!Number(w.number, value)) return Read::NotANumber;
-  value = ToWindowUnit(unit, value);
-  return std::isfinite(value) ? Read::Value : Read::NotANumber;
+  const std::optional<double> n = Number(w.number);
+  if (!n) return Refuse(out, input, Quoted(text) + " is not a number");
+  r.given = true;
+  r.percent = unit.kind == standards::UnitKind::Percent;
+  r.value = r.percent ? *n : ToDesignUnit(q, unit, *n);
+  r.si = r.percent ? 0 : standards::ToSi(unit, *n);
+  if (std::isfinite(r.value) && std::isfinite(r.si)) return true;
+  return Refuse(out, input, Quoted(text) + " is beyond the range of numbers");
+}
+
+const standards::ValveStyle* FindStyle(std::string_view name) {
+  for (const standards::ValveStyle& s : standards::ValveStyles()) {
+    if (standards::EqualsIgnoringCase(s.name, name)) return &s;
+  }
+  return nullptr;
+}
+
+// The sought quantity left empty, gas or sg, style or xt, and the IEC inputs in range.
+bool ReadCaseInputs(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
+  const CalcType mode = in.mode;
+  if ((mode == CalcType::ctFlow && !Trim(in.flow).empty()) ||
+      (mode == CalcType::ctCV && !Trim(in.cv).empty()) ||
+      (mode == CalcType::ctPd && !Trim(in.drop).empty())) {
+    return Refuse(
+        out, ModeName(mode),
+        std::string(ModeName(mode)) + " mode computes the " + ModeName(mode) + "; leave it empty");
+  }
+  const std::string_view gas = Trim(in.gas), style = Trim(in.style);
+  if (!gas.empty()) {
+    if (!Trim(in.sg).empty()) return Refuse(out, "gas", "give sg or gas, not both");
+    c.gas = standards::FindGas(gas);
+    if (!c.gas)
+      return Refuse(
+          out, "gas",
+          "unknown gas " + Quoted(gas) + " (gases: " + std::string(standards::GasList()) + ")");
+  }
+  std::optional<double> xt, z;
+  if (!ReadPlain("xt", in.xt, xt, out) || !ReadPlain("z", in.z, z, out)) return false;
+  if (!style.empty()) {
+    if (xt) return Refuse(out, "style", "give xt or style, not both");
+    const standards::ValveStyle* s = FindStyle(style);
+    if (!s)
+      return Refuse(out, "style",
+                    "unknown valve style " + Quoted(style) +
+                        " (styles: " + standards::ValveStyleList() + ")");
+    xt = s->xt;
+  }
+  if (xt && !(*xt > 0 && *xt <= 1)) return Refuse(out, "xt", "xt must lie above 0 and at most 1");
+  if (z && !(*z >= iec::kLeastZ && *z <= iec::kMostZ))
+    return Refuse(out, "z", "z must lie between 0.05 and 5");
+  c.xt = xt.value_or(iec::kDefaultXt);
+  c.z = z;
+  return true;
 }
 
 // The percentage box the window fills from a drop in psi: 0 (empty) when there is no inlet
@@ -85,82 +172,181 @@ double ShownPercent(double p) {
   return engine::TextToNumber(engine::FormatDecimals(p));
 }
 
-void Fail(CaseOutcome& out, Status s, std::string message, const char* input) {
-  out.status = s;
-  out.message = std::move(message);
-  out.input = input;
-}
-
-std::string BadUnit(Quantity q, std::string_view text) {
-  return std::string("unknown unit in '") + std::string(text) + "' for " + QuantityName(q) +
-         " (units: " + UnitList(q) + ")";
-}
-
-// The IEC cross-check on the working values the window's method used.
-void CrossCheck(const CaseText& in, const engine::SizingValues& v, const Gas* gas,
-                CaseOutcome& out) {
-  IecOutcome& r = out.iec;
-  iec::Conditions c{};
-  c.p1Kpa = v.InletPsia * kPaPerPsi;
-  c.kelvin = (v.TemperatureF + kFahrenheitToRankine) * kRankineToKelvin;
-  c.molarMass = gas ? gas->molarMass : v.Sg * kAirMolarMass;
-  c.gamma = gas ? gas->gamma : 1.4;
-  c.xt = iec::kDefaultXt;
-  if (!in.style.empty()) c.xt = FindStyle(in.style)->xt;
-  double value = 0;
-  if (!in.xt.empty() && Number(in.xt, value)) c.xt = value;
-  c.z = 1;
-  if (!in.z.empty() && Number(in.z, value)) {
-    c.z = value;
-  } else if (gas) {
-    c.z = PengRobinsonZ(*gas, c.kelvin, c.p1Kpa);
-    r.zFromEquationOfState = true;
-  }
-  r.xt = c.xt;
-  r.z = c.z;
-  r.gamma = c.gamma;
-  r.molarMass = c.molarMass;
-  if (const char* bad = iec::Invalid(c)) {
-    r.message = std::string("IEC 60534-2-1: ") + bad;
+// The drop as the window takes it: typed in psi, its percentage box follows; typed in %, the
+// window writes the drop to two decimals into the psi box and reads it back. The IEC method
+// gets the drop as given.
+void TakeDrop(const Quantified& d, engine::SizingValues& v, CaseInputs& c) {
+  if (!d.given) return;
+  if (!d.percent) {
+    v.DropPsi = d.value;
+    v.DropPercent = ShownPercent(WindowPercent(c.haveInlet, v.InletPsia, d.value));
+    c.dropSi = d.si;
     return;
   }
-  const double normalM3h = v.FlowScfh * NormalM3PerScf();
-  const double dpKpa = v.DropPsi * kPaPerPsi;
-  iec::Result res{};
-  switch (in.mode) {
-    case CalcType::ctFlow:
-      res = iec::Flow(c, v.Cv * iec::kKvPerCv, dpKpa);
-      res.value /= NormalM3PerScf() * kMinutesPerHour;
-      break;
-    case CalcType::ctCV:
-      res = iec::Kv(c, normalM3h, dpKpa);
-      r.kv = res.value;
-      res.value /= iec::kKvPerCv;
-      break;
-    case CalcType::ctPd:
-      res = iec::Drop(c, normalM3h, v.Cv * iec::kKvPerCv);
-      if (std::isnan(res.value)) {
-        r.choked = true;
-        r.message = "IEC 60534-2-1: the flow is above what the valve passes when choked";
-        return;
-      }
-      res.value /= kPaPerPsi;
+  const double drop = c.haveInlet ? (d.value / 100) * v.InletPsia : 0;
+  if (drop != 0 && std::isfinite(drop)) {
+    v.DropPsi = engine::TextToNumber(engine::FormatDecimals(drop));
+    v.DropPercent = d.value;
+  }
+  c.dropSi = d.value / 100 * c.inletSi;
+}
+
+// The window's reading order: flow, CV, SG, inlet, drop (and percentage), temperature; the
+// first text that cannot be read stops it.
+bool ReadAsTheWindowReads(const CaseText& in, const DefaultUnits& units, CaseInputs& c,
+                          engine::SizingValues& v, CaseOutcome& out) {
+  Quantified flow, inlet, drop, temp;
+  std::optional<double> cv, sg;
+  if (!ReadQuantity(Quantity::Flow, in.flow, units.flow, flow, out) ||
+      !ReadPlain("cv", in.cv, cv, out) || !ReadPlain("sg", in.sg, sg, out) ||
+      !ReadQuantity(Quantity::Inlet, in.inlet, units.inlet, inlet, out) ||
+      !ReadQuantity(Quantity::Drop, in.drop, units.drop, drop, out) ||
+      !ReadQuantity(Quantity::Temperature, in.temp, units.temp, temp, out))
+    return false;
+  v.FlowScfh = flow.value * kMinutesPerHour;
+  if (!std::isfinite(v.FlowScfh)) {
+    Fail(out, Status::Warning, engine::kInvalidNumber, "flow");  // as the window overflows
+    return false;
+  }
+  v.Cv = cv.value_or(0);
+  v.Sg = c.gas ? c.gas->molarMass / standards::kAirMolarMass : sg.value_or(0);
+  v.InletPsia = inlet.value;
+  v.TemperatureF = temp.given ? temp.value : engine::NoTemperature;
+  c.haveInlet = inlet.given;
+  c.flowSi = flow.si;
+  c.inletSi = inlet.si;
+  c.kelvin = temp.si;
+  TakeDrop(drop, v, c);
+  return true;
+}
+
+const char* InputName(engine::SizingInput i) {
+  switch (i) {
+    case engine::SizingInput::Flow:
+      return "flow";
+    case engine::SizingInput::Cv:
+      return "cv";
+    case engine::SizingInput::Sg:
+      return "sg";
+    case engine::SizingInput::Inlet:
+      return "inlet";
+    case engine::SizingInput::Drop:
+      return "drop";
+    case engine::SizingInput::Temperature:
       break;
   }
-  if (!std::isfinite(res.value)) {
-    r.message = "IEC 60534-2-1: the result leaves the range of numbers";
+  return "temp";
+}
+
+// The design method's checks. The IEC method alone needs no more than an outlet above zero
+// absolute, so the design's rule that the drop stays within the gauge inlet is left to it.
+bool PassesChecks(CalcType mode, const engine::SizingValues& v, Method method, CaseOutcome& out) {
+  std::optional<engine::FailedCheck> failed = engine::FirstFailedCheck(mode, v);
+  if (failed && method == Method::Iec && failed->input == engine::SizingInput::Drop &&
+      v.DropPsi > 0)
+    failed.reset();
+  if (!failed) return true;
+  Fail(out, Status::Warning, failed->message, InputName(failed->input));
+  return false;
+}
+
+void SizeByDesign(CalcType mode, const engine::SizingValues& v, const CaseInputs& c,
+                  CaseOutcome& out) {
+  try {
+    switch (mode) {
+      case CalcType::ctFlow:
+        out.value = engine::FlowScfm(v);
+        break;
+      case CalcType::ctCV:
+        out.value = engine::ValveCv(v);
+        break;
+      case CalcType::ctPd:
+        out.value = engine::DropPsi(v);
+        if (engine::DropOutOfRange(out.value, v.InletPsia))
+          return Fail(out, Status::Warning, engine::kTooHigh, "drop");
+        break;
+    }
+  } catch (const platform::AppError& e) {
+    return Fail(out, Status::Error, engine::UnableToCalculate(e.what()), "");
+  }
+  out.hasResult = true;
+  engine::AppendRounded(out.text, out.value, engine::State.Decimals);
+  if (mode == CalcType::ctCV)
+    engine::AppendRounded(out.kvText, out.value * iec::kKvPerCv, engine::State.Decimals);
+  // The caution reads the percentage box after the result is written; in drop mode the
+  // result's own handler has just filled it from the result's text.
+  double shown = v.DropPercent;
+  if (mode == CalcType::ctPd)
+    shown = ShownPercent(WindowPercent(c.haveInlet, v.InletPsia, engine::TextToNumber(out.text)));
+  if (engine::AboveChokedPercent(shown)) Fail(out, Status::Caution, engine::kChokedCaution, "drop");
+}
+
+standards::GasSizingCase IecCase(CalcType mode, const engine::SizingValues& v,
+                                 const CaseInputs& c) {
+  standards::GasSizingCase k;
+  k.solve = mode == CalcType::ctFlow ? standards::Solve::Flow
+            : mode == CalcType::ctCV ? standards::Solve::Kv
+                                     : standards::Solve::Drop;
+  k.inletPa = c.inletSi;
+  k.kelvin = c.kelvin;
+  k.dropPa = c.dropSi;
+  k.molarFlow = c.flowSi;
+  k.kv = v.Cv * iec::kKvPerCv;
+  if (c.gas) {
+    k.gas = standards::GasOf(*c.gas);
+  } else {
+    k.gas.molarMass = v.Sg * standards::kAirMolarMass;
+    k.gas.name = "the gas";
+  }
+  k.xt = c.xt;
+  k.z = c.z;
+  return k;
+}
+
+// IEC 60534-2-1 on the case as given.
+void CrossCheck(CalcType mode, const engine::SizingValues& v, const CaseInputs& c,
+                CaseOutcome& out) {
+  IecOutcome& r = out.iec;
+  r.sizing = standards::SizeGas(IecCase(mode, v, c));
+  const standards::GasSizingResult& s = r.sizing;
+  if (!s.sized) {
+    r.message = "IEC 60534-2-1: " + s.refusal;
     return;
   }
   r.done = true;
-  r.value = res.value;
-  r.choked = res.choked;
-  if (out.hasResult && res.value != 0) {
-    r.differencePercent = (out.value - res.value) / res.value * 100;
+  switch (mode) {
+    case CalcType::ctFlow:
+      r.value = standards::FromSi(DesignUnit(Quantity::Flow), s.molarFlow);
+      break;
+    case CalcType::ctCV:
+      r.value = s.cv;
+      break;
+    case CalcType::ctPd:
+      r.value = s.dropPa / standards::kPaPerPsi;
+      break;
+  }
+  if (out.hasResult && r.value != 0) {
+    r.differencePercent = (out.value - r.value) / r.value * 100;
     r.hasDifference = true;
   }
 }
 
 }  // namespace
+
+void CaseOutcome::Reset() {
+  status = Status::Ok;
+  message.clear();
+  input = "";
+  hasResult = false;
+  value = 0;
+  text.clear();
+  kvText.clear();
+  iec.done = false;
+  iec.value = iec.differencePercent = 0;
+  iec.hasDifference = false;
+  iec.message.clear();
+  iec.sizing = standards::GasSizingResult{};
+}
 
 const char* StatusName(Status s) {
   switch (s) {
@@ -203,9 +389,11 @@ const char* ModeName(CalcType mode) {
 }
 
 std::optional<CalcType> ParseMode(std::string_view name) {
-  if (name == "flow") return CalcType::ctFlow;
-  if (name == "cv") return CalcType::ctCV;
-  if (name == "drop" || name == "pd") return CalcType::ctPd;
+  name = Trim(name);
+  if (standards::EqualsIgnoringCase(name, "flow")) return CalcType::ctFlow;
+  if (standards::EqualsIgnoringCase(name, "cv")) return CalcType::ctCV;
+  if (standards::EqualsIgnoringCase(name, "drop") || standards::EqualsIgnoringCase(name, "pd"))
+    return CalcType::ctPd;
   return std::nullopt;
 }
 
@@ -215,194 +403,21 @@ void PrepareEngine() {
   engine::State.Decimals = 2;
 }
 
-const ValveStyle* FindStyle(std::string_view name) {
-  for (const ValveStyle& s : kStyles) {
-    if (name == s.name) return &s;
-  }
-  return nullptr;
-}
-
-const ValveStyle* Styles(size_t& count) {
-  count = kStyles.size();
-  return kStyles.data();
-}
-
-std::string StyleList() {
-  std::string list;
-  for (const ValveStyle& s : kStyles) {
-    if (!list.empty()) list += ", ";
-    list += s.name;
-  }
-  return list;
-}
-
 void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out) {
-  out.status = Status::Ok;
-  out.message.clear();
-  out.input = "";
-  out.hasResult = false;
-  out.value = 0;
-  out.text.clear();
-  out.kvText.clear();
-  out.iec = IecOutcome{};
-
-  // The sought quantity is what the case computes; a value for it would be ignored.
-  const CalcType mode = in.mode;
-  if ((mode == CalcType::ctFlow && !in.flow.empty()) ||
-      (mode == CalcType::ctCV && !in.cv.empty()) || (mode == CalcType::ctPd && !in.drop.empty())) {
-    Fail(out, Status::Invalid,
-         std::string(ModeName(mode)) + " mode computes the " + ModeName(mode) + "; leave it empty",
-         ModeName(mode));
-    return;
-  }
-  // Inputs that are not the window's: gas, style, xt and z.
-  const Gas* gas = nullptr;
-  if (!in.gas.empty()) {
-    if (!in.sg.empty()) return Fail(out, Status::Invalid, "give sg or gas, not both", "gas");
-    gas = FindGas(in.gas);
-    if (!gas) {
-      std::string names;
-      for (const Gas& g : GasTable()) names += (names.empty() ? "" : ", ") + std::string(g.name);
-      return Fail(out, Status::Invalid,
-                  "unknown gas '" + std::string(in.gas) + "' (gases: " + names + ")", "gas");
-    }
-  }
-  if (!in.style.empty() && !FindStyle(in.style)) {
-    return Fail(out, Status::Invalid,
-                "unknown valve style '" + std::string(in.style) + "' (styles: " + StyleList() + ")",
-                "style");
-  }
-  double scratch = 0;
-  if (!in.xt.empty() && !Number(in.xt, scratch))
-    return Fail(out, Status::Invalid, "xt '" + std::string(in.xt) + "' is not a number", "xt");
-  if (!in.z.empty() && !Number(in.z, scratch))
-    return Fail(out, Status::Invalid, "z '" + std::string(in.z) + "' is not a number", "z");
-
-  // The window's reading order: flow, CV, SG, inlet, drop (and percentage), temperature. The
-  // first text that does not convert stops it with the invalid-number warning.
+  out.Reset();
+  CaseInputs c;
   engine::SizingValues v{};
-  double value = 0;
-  bool percent = false;
-  auto invalid = [&](const char* name) {
-    Fail(out, Status::Warning, engine::kInvalidNumber, name);
-  };
-
-  switch (Quantify(Quantity::Flow, in.flow, units.flow, value, percent)) {
-    case Read::BadUnit:
-      return Fail(out, Status::Invalid, BadUnit(Quantity::Flow, in.flow), "flow");
-    case Read::NotANumber:
-      return invalid("flow");
-    case Read::Value:
-      v.FlowScfh = value * kMinutesPerHour;
-      if (!std::isfinite(v.FlowScfh)) return invalid("flow");
-      break;
-    case Read::Empty:
-      break;
+  if (!ReadCaseInputs(in, c, out) || !ReadAsTheWindowReads(in, units, c, v, out)) return;
+  if (!PassesChecks(in.mode, v, method, out)) return;
+  // A named gas that is a liquid at the inlet is sized by neither method.
+  if (c.gas) {
+    const std::string liquid =
+        standards::PhaseRefusal(standards::GasOf(*c.gas), c.kelvin, c.inletSi);
+    if (!liquid.empty()) return Fail(out, Status::Error, liquid, "gas");
   }
-  if (!in.cv.empty() && !Number(in.cv, v.Cv)) return invalid("cv");
-  if (gas) {
-    v.Sg = gas->molarMass / kAirMolarMass;
-  } else if (!in.sg.empty() && !Number(in.sg, v.Sg)) {
-    return invalid("sg");
-  }
-  bool haveInlet = false;
-  switch (Quantify(Quantity::Inlet, in.inlet, units.inlet, value, percent)) {
-    case Read::BadUnit:
-      return Fail(out, Status::Invalid, BadUnit(Quantity::Inlet, in.inlet), "inlet");
-    case Read::NotANumber:
-      return invalid("inlet");
-    case Read::Value:
-      v.InletPsia = value;
-      haveInlet = true;
-      break;
-    case Read::Empty:
-      break;
-  }
-  switch (Quantify(Quantity::Drop, in.drop, units.drop, value, percent)) {
-    case Read::BadUnit:
-      return Fail(out, Status::Invalid, BadUnit(Quantity::Drop, in.drop), "drop");
-    case Read::NotANumber:
-      // The window turns a percentage it cannot read into empty drop boxes.
-      if (!percent) return invalid("drop");
-      break;
-    case Read::Value:
-      if (percent) {
-        // Typed into the percentage box: the window writes the drop to two decimals into the
-        // psi box and reads it back; the percentage stays as typed.
-        const double drop = haveInlet ? (value / 100) * v.InletPsia : 0;
-        if (drop != 0 && std::isfinite(drop)) {
-          v.DropPsi = engine::TextToNumber(engine::FormatDecimals(drop));
-          v.DropPercent = value;
-        }
-      } else {
-        v.DropPsi = value;
-        v.DropPercent = ShownPercent(WindowPercent(haveInlet, v.InletPsia, value));
-      }
-      break;
-    case Read::Empty:
-      break;
-  }
-  switch (Quantify(Quantity::Temperature, in.temp, units.temp, value, percent)) {
-    case Read::BadUnit:
-      return Fail(out, Status::Invalid, BadUnit(Quantity::Temperature, in.temp), "temp");
-    case Read::NotANumber:
-      return invalid("temp");
-    case Read::Value:
-      v.TemperatureF = value;
-      break;
-    case Read::Empty:
-      v.TemperatureF = engine::NoTemperature;
-      break;
-  }
-
-  static constexpr std::array<const char*, 6> kInputNames = {"flow",  "cv",   "sg",
-                                                             "inlet", "drop", "temp"};
-  if (std::optional<engine::FailedCheck> failed = engine::FirstFailedCheck(mode, v)) {
-    return Fail(out, Status::Warning, failed->message,
-                kInputNames[static_cast<size_t>(failed->input)]);
-  }
-
-  if (method != Method::Iec) {
-    try {
-      switch (mode) {
-        case CalcType::ctFlow:
-          out.value = engine::FlowScfm(v);
-          break;
-        case CalcType::ctCV:
-          out.value = engine::ValveCv(v);
-          break;
-        case CalcType::ctPd:
-          out.value = engine::DropPsi(v);
-          if (engine::DropOutOfRange(out.value, v.InletPsia)) {
-            Fail(out, Status::Warning, engine::kTooHigh, "drop");
-            break;
-          }
-          break;
-      }
-      if (out.status == Status::Ok) {
-        out.hasResult = true;
-        engine::AppendRounded(out.text, out.value, engine::State.Decimals);
-        if (mode == CalcType::ctCV)
-          engine::AppendRounded(out.kvText, out.value * iec::kKvPerCv, engine::State.Decimals);
-        // The caution reads the percentage box after the result is written; in drop mode the
-        // result's own handler has just filled it from the result's text.
-        double shown = v.DropPercent;
-        if (mode == CalcType::ctPd) {
-          shown =
-              ShownPercent(WindowPercent(haveInlet, v.InletPsia, engine::TextToNumber(out.text)));
-        }
-        if (engine::AboveChokedPercent(shown)) {
-          out.status = Status::Caution;
-          out.message = engine::kChokedCaution;
-          out.input = "drop";
-        }
-      }
-    } catch (const platform::AppError& e) {
-      Fail(out, Status::Error, engine::UnableToCalculate(e.what()), "");
-    }
-  }
+  if (method != Method::Iec) SizeByDesign(in.mode, v, c, out);
   if (method == Method::Design) return;
-  CrossCheck(in, v, gas, out);
+  CrossCheck(in.mode, v, c, out);
   if (method == Method::Iec && !out.iec.done) Fail(out, Status::Error, out.iec.message, "");
 }
 

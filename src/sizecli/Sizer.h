@@ -1,14 +1,14 @@
 #pragma once
 // One sizing case from its written inputs to its outcome: the window's method through the
 // engine's own checks and equations (the same digits and messages as the window), and the IEC
-// 60534-2-1 cross-check beside it.
+// 60534-2-1 gas sizing of standards/GasSizing.h beside it.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Modes.h"
-#include "sizecli/Gases.h"
 #include "sizecli/Units.h"
+#include "standards/GasSizing.h"
 
 namespace sizecli {
 
@@ -34,23 +34,19 @@ struct CaseText {
   std::string_view style{};
 };
 struct DefaultUnits {
-  Unit flow = *FindUnit(Quantity::Flow, "");
+  Unit flow = DesignUnit(Quantity::Flow);
   Unit inlet = *FindUnit(Quantity::Inlet, "");
-  Unit drop = *FindUnit(Quantity::Drop, "");
-  Unit temp = *FindUnit(Quantity::Temperature, "");
+  Unit drop = DesignUnit(Quantity::Drop);
+  Unit temp = DesignUnit(Quantity::Temperature);
 };
 
 struct IecOutcome {
   bool done = false;
-  double value = 0;  // in the result's unit: SCFM, CV or psi
-  double kv = 0;     // cv mode: the IEC Kv
-  bool choked = false;
+  double value = 0;              // in the result's unit: SCFM, CV or psi
   double differencePercent = 0;  // (window - IEC) / IEC x 100, when both have a result
   bool hasDifference = false;
-  std::string message;  // why there is no IEC result
-  // what the cross-check assumed
-  double xt = 0, z = 0, gamma = 0, molarMass = 0;
-  bool zFromEquationOfState = false;
+  std::string message;                // why there is no IEC result
+  standards::GasSizingResult sizing;  // every value the standard's method used and found
 };
 
 struct CaseOutcome {
@@ -62,6 +58,9 @@ struct CaseOutcome {
   std::string text;    // as the window's box shows it
   std::string kvText;  // cv mode: Kv = 0.865 Cv, written the same way
   IecOutcome iec;
+
+  // Back to an empty outcome, keeping the strings' capacity across a batch.
+  void Reset();
 };
 
 const char* ResultUnit(engine::CalcType mode);  // "scfm", "", "psi"
@@ -71,15 +70,5 @@ std::optional<engine::CalcType> ParseMode(std::string_view name);
 // Needs engine::State.Decimals 2 and the point as decimal separator (PrepareEngine).
 void PrepareEngine();
 void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out);
-
-// Valve styles with typical xT at full rated travel (IEC 60534-2-1's table of typical values).
-struct ValveStyle {
-  const char* name;
-  double xt;
-  const char* description;
-};
-const ValveStyle* FindStyle(std::string_view name);
-std::string StyleList();
-const ValveStyle* Styles(size_t& count);
 
 }  // namespace sizecli

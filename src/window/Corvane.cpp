@@ -64,6 +64,7 @@ TfrmCorvane::TfrmCorvane(platform::DialogService& dialogs,
   defaultButton = &btnCalc;
   OnHelpKey = [this] { mnuUseCalcHlpClick(mnuUseCalcHlp); };
   mnuUseCalcHlp.shortcut = "F1";
+  mnuUseCalcHlp.shortcutShownOnly = true;  // the window answers F1 itself
   OnQuitKey = [this] { btnExitClick(btnExit); };
 }
 

@@ -603,7 +603,7 @@ class ProgramTest : public QObject, ProgramRun {
       return list;
     };
     // The bar's menus carry the mnemonics of Alt+A, Alt+C and Alt+H; they read as laid out.
-    QCOMPARE(texts(*Main().MenuBar()), QStringList({"&About", "&Contact", "&Help"}));
+    QCOMPARE(texts(*Main().MenuBar()), QStringList({"&About", "&Contact", "&Help", "&Sizing"}));
 
     const QStringList about = texts(*Menu(0));
     QCOMPARE(about.size(), 18);

@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowAgreementTest,
     ::testing::Values(
         // name, mode, scfm, cv, sg, psi, pdPsi, percent, f
+        // (A text that is no number, which the window answers with its invalid-number warning,
+        // is refused by the command line naming the option: Cli_test, Sizer_test.)
         AgreementCase{"CvOfTwentyScfm", "cv", "20", "", "1", "100", "10", "", "70"},
         AgreementCase{"Flow", "flow", "", "1.00", "1.00", "100.00", "10.00", "", "70.00"},
         AgreementCase{"Cv", "cv", "32.61", "", "1.00", "100.00", "10.00", "", "70.00"},
@@ -139,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"LowestTemperature", "flow", "", "1", "1", "100", "10", "", "-400"},
         AgreementCase{"TemperatureTooLow", "flow", "", "1", "1", "100", "10", "", "-400.01"},
         AgreementCase{"TemperatureMissing", "flow", "", "1", "1", "100", "10", "", ""},
-        AgreementCase{"TemperatureDash", "flow", "", "1", "1", "100", "10", "", "-"},
         AgreementCase{"SgMissing", "cv", "20", "", "", "100", "10", "", "70"},
         AgreementCase{"SgAndInletMissing", "flow", "", "1", "", "", "10", "", "70"},
         AgreementCase{"FlowMissingInCvMode", "cv", "", "", "1", "100", "10", "", "70"},
@@ -150,8 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
         AgreementCase{"DropAboveInlet", "flow", "", "1", "1", "100", "110", "", "-500"},
         AgreementCase{"PercentTyped", "flow", "", "1", "1", "100", "", "8.72", "70"},
         AgreementCase{"PercentTypedChoked", "flow", "", "1", "1", "100", "", "52.31", "70"},
-        AgreementCase{"PercentNotANumber", "cv", "20", "", "1", "100", "", "5,5", "70"},
-        AgreementCase{"LettersInSg", "flow", "", "1", "abc", "100", "10", "", "70"},
         AgreementCase{"ExponentInFlow", "cv", "2e1", "", "1", "100", "10", "", "70"},
         AgreementCase{"HugeFlowOverflows", "drop", "1e300", "1", "1", "100", "", "", "70"},
         AgreementCase{"FlowBeyondRangeInScfh", "cv", "1e307", "", "1", "100", "10", "", "70"},

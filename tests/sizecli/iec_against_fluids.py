@@ -1,39 +1,90 @@
 #!/usr/bin/env python3
 """brevanto-size's IEC 60534-2-1 gas sizing against python3-fluids, an independent
 implementation (fluids.control_valve.size_control_valve_g), over a grid of gases, inlet
-pressures, drops from 1 % to 80 %, temperatures and xT, in all three modes.
+pressures, drops from 1 % to 80 % (choked ones included), temperatures and xT, in all three
+modes. Z comes from a Peng-Robinson equation of state written here with numpy's polynomial
+roots, and the phase from the fugacities of its roots: a state where the gas is a liquid must be
+refused, not sized.
 
   iec_against_fluids.py BREVANTO_SIZE
 
-Exits 77 (skipped) when fluids cannot be imported, 1 when a case differs by more than 0.01 %.
+Exits 77 (skipped) when fluids cannot be imported, 1 when a case differs by more than 1e-9
+relative or a condensed state is sized.
 """
 import itertools
 import json
+import math
 import subprocess
 import sys
 
 try:
+    import numpy
     from fluids.control_valve import size_control_valve_g
 except ImportError as e:
     print(f"SKIPPED: python3-fluids is not available ({e}); install it with "
           "'apt-get install python3-fluids' to run this check")
     sys.exit(77)
 
-TOLERANCE = 1e-4  # 0.01 %
+TOLERANCE = 1e-9
 KPA_PER_PSI = 0.45359237 * 9.80665 / 0.0254**2 / 1000
-# Normal m3 (0 C, 101.325 kPa) per standard ft3 (60 F, 14.696 psia), by definition.
-NM3_PER_SCF = 0.3048**3 * (14.696 * KPA_PER_PSI / 101.325) * (273.15 / (519.67 * 5 / 9))
+R = 8.31446261815324
+MOL_PER_NM3 = 101325 / (R * 273.15)
+MOL_PER_SCF = 0.3048**3 * 14.696 * KPA_PER_PSI * 1000 / (R * 519.67 * 5 / 9)
 KV_PER_CV = 0.865
 VISCOSITY = 1.8e-5  # Pa s; unused without pipe diameters (no Reynolds correction)
 
-GASES = {"air": (28.96442, 1.4), "methane": (16.043, 1.304), "carbon dioxide": (44.010, 1.289),
-         "hydrogen": (2.016, 1.405), "helium": (4.003, 1.667), "propane": (44.097, 1.130)}
+# name: molar mass g/mol, gamma, Tc K, Pc bar, omega (Poling, Prausnitz, O'Connell, App. A)
+GASES = {"air": (28.96442, 1.4, 132.5, 37.7, 0.035),
+         "methane": (16.043, 1.304, 190.56, 45.99, 0.011),
+         "carbon dioxide": (44.010, 1.289, 304.12, 73.74, 0.225),
+         "hydrogen": (2.016, 1.405, 33.19, 13.13, -0.216),
+         "helium": (4.003, 1.667, 5.19, 2.27, -0.390),
+         "propane": (44.097, 1.130, 369.83, 42.48, 0.152)}
 INLETS_KPA = [600.0, 1500.0, 5000.0, 20000.0]
 TEMPS_K = [250.0, 293.15, 350.0, 450.0]
 XTS = [0.2, 0.42, 0.7, 0.84]
 DROPS = [0.01, 0.05, 0.1, 0.2, 0.4, 0.6, 0.8]
 FLOW_NM3H = 1000.0
 CV = 12.5
+
+
+def peng_robinson(gas, t, p_pa):
+    """(phase, Z): 'liquid' where the liquid-like root has the lower fugacity; a lone root
+    below the critical temperature is a liquid below the cubic's local maximum, a vapour above
+    its local minimum, and where the cubic does not turn, a liquid above the saturation
+    pressure (found here by bisection)."""
+    _, _, tc, pc_bar, w = GASES[gas]
+    kappa = 0.37464 + 1.54226 * w - 0.26992 * w * w
+    alpha = (1 + kappa * (1 - math.sqrt(t / tc))) ** 2
+    a = 0.45724 * alpha * (p_pa / (pc_bar * 1e5)) / (t / tc) ** 2
+    b = 0.07780 * (p_pa / (pc_bar * 1e5)) / (t / tc)
+    coeffs = [1, -(1 - b), a - 3 * b * b - 2 * b, -(a * b - b * b - b ** 3)]
+    roots = sorted(r.real for r in numpy.roots(coeffs) if abs(r.imag) < 1e-12 and r.real > b)
+    zl, zv = roots[0], roots[-1]
+
+    def ln_phi(z):
+        s2 = math.sqrt(2)
+        return (z - 1 - math.log(z - b)
+                - a / (2 * s2 * b) * math.log((z + (1 + s2) * b) / (z + (1 - s2) * b)))
+    if t >= tc:
+        return "gas", zv
+    if len(roots) > 1:
+        return ("liquid", zl) if ln_phi(zl) < ln_phi(zv) else ("gas", zv)
+    turns = [r.real for r in numpy.roots(numpy.polyder(coeffs)) if abs(r.imag) < 1e-12]
+    if len(turns) == 2:
+        return ("liquid", zv) if zv < min(turns) else ("gas", zv)
+    return ("liquid", zv) if p_pa > saturation(gas, t) else ("gas", zv)
+
+
+def saturation(gas, t):
+    lo, hi = GASES[gas][3] * 1e5 * 1e-12, GASES[gas][3] * 1e5
+    for _ in range(200):
+        mid = math.sqrt(lo * hi)
+        if peng_robinson(gas, t, mid)[0] == "liquid":
+            hi = mid
+        else:
+            lo = mid
+    return math.sqrt(lo * hi)
 
 
 def run(rows):
@@ -46,81 +97,98 @@ def run(rows):
     return [json.loads(line) for line in done.stdout.splitlines()]
 
 
-def fluids_kv(gas, p1, dp, t, z, xt, q_nm3h):
-    mw, gamma = GASES[gas]
+def fluids_kv(gas, p1, dp, t, xt, q_nm3h):
+    mw, gamma = GASES[gas][:2]
+    z = peng_robinson(gas, t, p1 * 1e3)[1]
     return size_control_valve_g(T=t, MW=mw, mu=VISCOSITY, gamma=gamma, Z=z, P1=p1 * 1e3,
                                 P2=(p1 - dp) * 1e3, Q=q_nm3h / 3600, xT=xt)
 
 
+def row(mode, gas, p1, t, xt, flow="", cv="", drop=""):
+    return [mode, flow, cv, f'"{gas}"', repr(p1) + "kPa", drop, repr(t) + "K", repr(xt), ""]
+
+
+class Tally:
+    def __init__(self):
+        self.worst, self.cases, self.refused, self.failures = {}, {}, {}, []
+
+    def condensed(self, mode, case, r):
+        """True when the state is a liquid (then it must have been refused)."""
+        gas, p1, t = case[:3]
+        if peng_robinson(gas, t, p1 * 1e3)[0] != "liquid":
+            return False
+        self.refused[mode] = self.refused.get(mode, 0) + 1
+        if r["iec"] is not None or "is a liquid" not in r["message"]:
+            self.failures.append((mode, "condensed state sized", case, r))
+        return True
+
+    def compare(self, mode, case, got, want):
+        rel = abs(got - want) / abs(want)
+        self.cases[mode] = self.cases.get(mode, 0) + 1
+        self.worst[mode] = max(self.worst.get(mode, 0), rel)
+        if not rel <= TOLERANCE:
+            self.failures.append((mode, case, got, want))
+
+    def sized(self, mode, case, r):
+        if r["iec"] is None:
+            self.failures.append((mode, "no result", case, r))
+            return False
+        return True
+
+
+def check_cv(grid, tally):
+    rows = [row("cv", g, p1, t, xt, flow=repr(FLOW_NM3H) + "Nm3/h", drop=repr(f * p1) + "kPa")
+            for g, p1, t, xt, f in grid]
+    for case, r in zip(grid, run(rows)):
+        gas, p1, t, xt, frac = case
+        if tally.condensed("cv", case, r) or not tally.sized("cv", case, r):
+            continue
+        tally.compare("cv", case, r["iec"]["kv"],
+                      fluids_kv(gas, p1, frac * p1, t, xt, FLOW_NM3H))
+
+
+def check_flow(grid, tally):
+    rows = [row("flow", g, p1, t, xt, cv=repr(CV), drop=repr(f * p1) + "kPa")
+            for g, p1, t, xt, f in grid]
+    for case, r in zip(grid, run(rows)):
+        gas, p1, t, xt, frac = case
+        if tally.condensed("flow", case, r) or not tally.sized("flow", case, r):
+            continue
+        # fluids must size the flow found back to the CV given
+        q = r["iec"]["result"] * 60 * MOL_PER_SCF / MOL_PER_NM3
+        tally.compare("flow", case, fluids_kv(gas, p1, frac * p1, t, xt, q), CV * KV_PER_CV)
+
+
+def check_drop(grid, tally):
+    # The drop that passes the flow: the flow CV passes at each drop by fluids (Kv scales with
+    # the flow), then brevanto-size asked for the drop. Choked drops have no single answer.
+    wanted = [c for c in grid if c[4] < GASES[c[0]][1] / 1.4 * c[3]]
+    rows = []
+    for gas, p1, t, xt, frac in wanted:
+        if peng_robinson(gas, t, p1 * 1e3)[0] == "liquid":
+            q = FLOW_NM3H
+        else:
+            q = CV * KV_PER_CV / fluids_kv(gas, p1, frac * p1, t, xt, 1.0)
+        rows.append(row("drop", gas, p1, t, xt, flow=repr(q) + "Nm3/h", cv=repr(CV)))
+    for case, r in zip(wanted, run(rows)):
+        gas, p1, t, xt, frac = case
+        if tally.condensed("drop", case, r) or not tally.sized("drop", case, r):
+            continue
+        tally.compare("drop", case, r["iec"]["result"] * KPA_PER_PSI, frac * p1)
+
+
 def main():
     grid = list(itertools.product(GASES, INLETS_KPA, TEMPS_K, XTS, DROPS))
-    worst = {}
-    failures = []
+    tally = Tally()
+    for check in (check_cv, check_flow, check_drop):
+        check(grid, tally)
     for mode in ("cv", "flow", "drop"):
-        rows = []
-        for gas, p1, t, xt, frac in grid:
-            dp = "" if mode == "drop" else repr(frac * p1) + "kPa"
-            flow = "" if mode == "flow" else repr(FLOW_NM3H) + "Nm3/h"
-            cv = "" if mode == "cv" else repr(CV)
-            rows.append([mode, flow, cv, f'"{gas}"', repr(p1) + "kPa", dp, repr(t) + "K",
-                         repr(xt), ""])
-        results = run(rows) if mode != "drop" else None
-        if mode == "drop":
-            # The drop that passes the flow: find flows that need each fraction with fluids'
-            # own Kv at CV, then ask brevanto-size for the drop.
-            rows, wanted = [], []
-            for gas, p1, t, xt, frac in grid:
-                mw, gamma = GASES[gas]
-                if frac >= gamma / 1.4 * xt:
-                    continue  # choked: every larger drop passes the same flow
-                wanted.append((gas, p1, t, xt, frac))
-                rows.append(["drop", "", repr(CV), f'"{gas}"', repr(p1) + "kPa", "",
-                             repr(t) + "K", repr(xt), ""])
-            # First learn Z per case (it depends only on gas, p1 and t) from a cv run.
-            zrun = run([["cv", repr(FLOW_NM3H) + "Nm3/h", "", f'"{g}"', repr(p1) + "kPa",
-                         repr(f * p1) + "kPa", repr(t) + "K", repr(xt), ""]
-                        for g, p1, t, xt, f in wanted])
-            for i, (case, r) in enumerate(zip(wanted, zrun)):
-                gas, p1, t, xt, frac = case
-                z = r["iec"]["z"]
-                # flow that CV passes at this drop, by fluids: Kv scales with the flow
-                kv1 = fluids_kv(gas, p1, frac * p1, t, z, xt, 1.0)
-                q = CV * KV_PER_CV / kv1
-                rows[i][1] = repr(q) + "Nm3/h"
-            results = run(rows)
-            for case, r in zip(wanted, results):
-                gas, p1, t, xt, frac = case
-                if r["iec"] is None:
-                    failures.append((mode, case, r))
-                    continue
-                got = r["iec"]["result"] * KPA_PER_PSI
-                rel = abs(got - frac * p1) / (frac * p1)
-                worst[mode] = max(worst.get(mode, 0), rel)
-                if rel > TOLERANCE:
-                    failures.append((mode, case, got, frac * p1))
-            print(f"{mode}: {len(wanted)} cases, largest difference {worst[mode] * 100:.2e} %")
-            continue
-        for case, r in zip(grid, results):
-            gas, p1, t, xt, frac = case
-            if r["iec"] is None:
-                failures.append((mode, case, r))
-                continue
-            z = r["iec"]["z"]
-            if mode == "cv":
-                got = r["iec"]["kv"]
-                want = fluids_kv(gas, p1, frac * p1, t, z, xt, FLOW_NM3H)
-            else:  # flow: fluids must size the flow found back to the CV given
-                q = r["iec"]["result"] * 60 * NM3_PER_SCF
-                got = fluids_kv(gas, p1, frac * p1, t, z, xt, q)
-                want = CV * KV_PER_CV
-            rel = abs(got - want) / want
-            worst[mode] = max(worst.get(mode, 0), rel)
-            if rel > TOLERANCE:
-                failures.append((mode, case, got, want))
-        print(f"{mode}: {len(grid)} cases, largest difference {worst[mode] * 100:.2e} %")
-    for f in failures[:20]:
+        print(f"{mode}: {tally.cases.get(mode, 0)} cases sized, largest difference "
+              f"{tally.worst.get(mode, 0):.2e} relative; {tally.refused.get(mode, 0)} condensed "
+              "states refused")
+    for f in tally.failures[:20]:
         print("DIFFERS:", f)
-    sys.exit(1 if failures else 0)
+    sys.exit(1 if tally.failures else 0)
 
 
 if __name__ == "__main__":

@@ -23,10 +23,12 @@ class MenuItem : public Component {
   MenuItem& Insert(int index, std::unique_ptr<MenuItem> item);
   MenuItem* ParentItem() const { return parentItem_; }
 
-  // The key that does what the item does, as a key name ("F1", "Ctrl+Q"), shown beside the
-  // caption; empty for none. The window answers the key itself (Form::OnHelpKey), also while
-  // the menu is closed.
+  // A key that chooses the item, as a key name ("F1", "Ctrl+I"), shown beside the caption;
+  // empty for none. It works from anywhere in the item's window, also while the menu is closed.
   std::string shortcut;
+  // The window answers the key itself (Form::OnHelpKey for F1): the menu only shows it, since a
+  // second owner of the key in the window would make both give way (an ambiguous shortcut).
+  bool shortcutShownOnly = false;
 
   NotifyEvent OnClick;
   void Click();

@@ -1,5 +1,6 @@
 #include "platform/qt/MenuView.h"
 
+#include <QKeySequence>
 #include <QMenu>
 
 #include "platform/qt/ErrorBox.h"
@@ -58,10 +59,8 @@ QString WithMnemonic(const QString& caption, QString& taken) {
 QAction* MenuView::MakeAction(MenuItem& item, QObject* owner) {
   auto* action = new QAction(FromUtf8(item.Caption()), owner);
   if (!item.shortcut.empty()) {
-    // Shown beside the caption only: the window answers the key (Form::OnHelpKey), and a
-    // second owner of it in the window would make both give way (an ambiguous shortcut).
     action->setShortcut(QKeySequence(FromUtf8(item.shortcut)));
-    action->setShortcutContext(Qt::WidgetShortcut);
+    action->setShortcutContext(item.shortcutShownOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
   }
   action->setVisible(item.Visible());
   action->setEnabled(item.Enabled());

@@ -1,20 +1,20 @@
-#include "sizecli/Iec.h"
+#include "standards/Iec60534Gas.h"
 
 #include <cmath>
 #include <limits>
 
-namespace sizecli::iec {
+namespace standards::iec60534 {
 namespace {
-
-double Fgamma(const Conditions& c) {
-  return c.gamma / 1.4;
-}
 
 double Root(const Conditions& c) {  // sqrt(M T1 Z1)
   return std::sqrt(c.molarMass * c.kelvin * c.z);
 }
 
 }  // namespace
+
+double Fgamma(const Conditions& c) {
+  return c.gamma / kAirGamma;
+}
 
 Expansion Expand(const Conditions& c, double dpKpa) {
   const double limit = Fgamma(c) * c.xt;
@@ -25,19 +25,19 @@ Expansion Expand(const Conditions& c, double dpKpa) {
 
 Result Kv(const Conditions& c, double normalM3h, double dpKpa) {
   const Expansion e = Expand(c, dpKpa);
-  return {normalM3h / (kN9 * c.p1Kpa * e.y) * Root(c) / std::sqrt(e.x), e.choked};
+  return {normalM3h / (kN9 * c.fp * c.p1Kpa * e.y) * Root(c) / std::sqrt(e.x), e.choked};
 }
 
 Result Flow(const Conditions& c, double kv, double dpKpa) {
   const Expansion e = Expand(c, dpKpa);
-  return {kN9 * kv * c.p1Kpa * e.y * std::sqrt(e.x) / Root(c), e.choked};
+  return {kN9 * c.fp * kv * c.p1Kpa * e.y * std::sqrt(e.x) / Root(c), e.choked};
 }
 
 Result Drop(const Conditions& c, double normalM3h, double kv) {
   // Y sqrt(x) = r, with s = sqrt(x): s - s^3 / (3 k) = r, k = Fgamma xT. The left side rises
   // from 0 to its top, 2/3 sqrt(k), at s = sqrt(k), the choked point.
   const double k = Fgamma(c) * c.xt;
-  const double r = normalM3h * Root(c) / (kN9 * kv * c.p1Kpa);
+  const double r = normalM3h * Root(c) / (kN9 * c.fp * kv * c.p1Kpa);
   const double top = 2.0 / 3.0 * std::sqrt(k);
   if (r > top) return {std::numeric_limits<double>::quiet_NaN(), true};
   double lo = 0, hi = std::sqrt(k);
@@ -66,10 +66,13 @@ const char* Invalid(const Conditions& c) {
   if (!(c.kelvin > 0) || !std::isfinite(c.kelvin))
     return "the temperature must be above absolute zero";
   if (!(c.molarMass > 0) || !std::isfinite(c.molarMass)) return "the molar mass must be above 0";
-  if (!(c.z > 0) || !std::isfinite(c.z)) return "the compressibility factor Z must be above 0";
+  if (!(c.z >= kLeastZ && c.z <= kMostZ))
+    return "the compressibility factor Z must lie between 0.05 and 5";
   if (!(c.xt > 0 && c.xt <= 1)) return "xT must lie above 0 and at most 1";
+  if (!(c.fp > 0 && c.fp <= 1))
+    return "the piping geometry factor Fp must lie above 0 and at most 1";
   if (!(c.gamma > 1 && c.gamma < 2)) return "the ratio of specific heats must lie between 1 and 2";
   return nullptr;
 }
 
-}  // namespace sizecli::iec
+}  // namespace standards::iec60534

@@ -1,0 +1,71 @@
+#include "standards/Gases.h"
+
+#include <array>
+#include <string>
+
+#include "standards/Units.h"
+
+namespace standards {
+namespace {
+
+constexpr double kG = 1e-3;  // kg per g
+constexpr double kBar = 1e5;
+
+constexpr std::array kGases = {
+    //   name              M kg/mol          gamma  Tc K    Pc Pa         omega
+    Gas{"air", kAirMolarMass, 1.400, {132.5, 37.7 * kBar, 0.035}},
+    Gas{"nitrogen", 28.014 * kG, 1.400, {126.2, 33.98 * kBar, 0.037}},
+    Gas{"oxygen", 31.999 * kG, 1.395, {154.58, 50.43 * kBar, 0.022}},
+    Gas{"carbon dioxide", 44.010 * kG, 1.289, {304.12, 73.74 * kBar, 0.225}},
+    Gas{"methane", 16.043 * kG, 1.304, {190.56, 45.99 * kBar, 0.011}},
+    Gas{"natural gas", 0.60 * kAirMolarMass, 1.27, {199.0, 46.0 * kBar, 0.015}},
+    Gas{"hydrogen", 2.016 * kG, 1.405, {33.19, 13.13 * kBar, -0.216}},
+    Gas{"helium", 4.003 * kG, 1.667, {5.19, 2.27 * kBar, -0.390}},
+    Gas{"argon", 39.948 * kG, 1.667, {150.86, 48.98 * kBar, -0.002}},
+    Gas{"propane", 44.097 * kG, 1.130, {369.83, 42.48 * kBar, 0.152}},
+};
+
+struct Alias {
+  const char* alias;
+  const char* name;
+};
+constexpr std::array kAliases = {
+    Alias{"n2", "nitrogen"},
+    Alias{"o2", "oxygen"},
+    Alias{"co2", "carbon dioxide"},
+    Alias{"ch4", "methane"},
+    Alias{"h2", "hydrogen"},
+    Alias{"he", "helium"},
+    Alias{"ar", "argon"},
+    Alias{"c3h8", "propane"},
+    Alias{"natural-gas", "natural gas"},
+    Alias{"carbon-dioxide", "carbon dioxide"},
+    Alias{"ng", "natural gas"},
+};
+
+}  // namespace
+
+std::span<const Gas> GasTable() {
+  return kGases;
+}
+
+const Gas* FindGas(std::string_view name) {
+  for (const Alias& a : kAliases) {
+    if (EqualsIgnoringCase(a.alias, name)) name = a.name;
+  }
+  for (const Gas& g : kGases) {
+    if (EqualsIgnoringCase(g.name, name)) return &g;
+  }
+  return nullptr;
+}
+
+std::string_view GasList() {
+  static const std::string list = [] {
+    std::string s;
+    for (const Gas& g : kGases) s += (s.empty() ? "" : ", ") + std::string(g.name);
+    return s;
+  }();
+  return list;
+}
+
+}  // namespace standards

@@ -1,0 +1,107 @@
+// Batches: one output row per input row, CSV and JSON.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sizecli/Cli.h"
+#include "sizecli/Csv.h"
+#include "sizecli/support/RunCli.h"
+
+namespace sizecli {
+namespace {
+
+using test::Ran;
+using test::RunCli;
+
+// ---------------------------------------------------------------------------------------------
+// Ten cases, one with an unknown unit: the bad row gets its message, the rest their results,
+// and the exit status says a row failed.
+const std::string kTenRows =
+    "tag,mode,flow,cv,sg,inlet,drop [psi],temp\r\n"
+    "V-1,cv,20,,1,100,10,70\r\n"
+    "V-2,flow,,1,1,100,10,70\r\n"
+    "V-3,drop,32.61,1,1,100,,70\r\n"
+    "V-4,flow,,1,1,100,60,70\r\n"
+    "V-5,cv,20,,1,100psi,10,70\r\n"
+    "V-6,drop,100,1,1,100,,70\r\n"
+    "\r\n"
+    "V-7,cv,500lpm,,0.6,7barg,50kPa,15C\r\n"
+    "\"V-8, spare\",cv,20,,,100,10,70\r\n"
+    "V-9,flow,,2.5,1,150,5%,100\r\n"
+    "V-10,cv,20,,1,100,10,\r\n";
+
+TEST(BatchTest, TenRowsWithOneBadRow) {
+  const Ran r = RunCli({"--csv", "-", "--method", "design"}, kTenRows);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  // The caution's line breaks stay inside its quoted cell: read the output as CSV.
+  std::vector<std::string> lines;
+  std::istringstream out(r.out);
+  CsvReader csv(out);
+  while (csv.Next()) {
+    ASSERT_EQ(csv.Error(), "");
+    std::string line;
+    for (size_t i = 0; i < csv.CellCount(); ++i) {
+      std::string cell = csv.Cell(i);
+      if (cell.find_first_of(",\"\r\n") != std::string::npos) cell = '"' + cell + '"';
+      line += (i ? "," : "") + cell;
+    }
+    lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 11u) << r.out;
+  EXPECT_EQ(lines[0], "line,tag,mode,result,unit,kv,status,message,input");
+  EXPECT_EQ(lines[1], "2,V-1,cv,0.61,,0.53,ok,,");
+  EXPECT_EQ(lines[2], "3,V-2,flow,32.61,scfm,,ok,,");
+  EXPECT_EQ(lines[3], "4,V-3,drop,9.98,psi,,ok,,");
+  EXPECT_EQ(lines[5],
+            "6,V-5,cv,,,,invalid,\"line 6, column 'inlet': unknown unit 'psi' in '100psi' "
+            "(units: psig, kPag, barg, psia, kPa, bara)\",inlet");
+  EXPECT_EQ(lines[6],
+            "7,V-6,drop,,,,warning,The flow required for the given CV value is too high - "
+            "Increase the CV and/or reduce the Flow and/or Increase the Inlet pressure,drop");
+  EXPECT_EQ(lines[4].substr(0, 40), "5,V-4,flow,68.92,scfm,,caution,\"CAUTION:");
+  EXPECT_EQ(lines[7], "9,V-7,cv,0.48,,0.42,ok,,");
+  EXPECT_EQ(lines[9], "11,V-9,flow,87.05,scfm,,ok,,");
+  EXPECT_EQ(lines[8],
+            "10,\"V-8, spare\",cv,,,,warning,A Specific Gravity value is required for this "
+            "calculation.,sg");
+  EXPECT_EQ(lines[10],
+            "12,V-10,cv,,,,warning,A Temperature value is required for this calculation.,temp");
+}
+
+TEST(BatchTest, MissingAndExtraCellsNameTheLineAndColumn) {
+  const Ran r = RunCli({"--csv", "-"}, "mode,flow,cv\ncv,1\nflow,,1,2\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("\"line 2, column 3: 2 cells, the header has 3\""), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"line 3, column 4: 4 cells, the header has 3\""), std::string::npos)
+      << r.out;
+}
+
+TEST(BatchTest, ABadHeaderStopsTheBatch) {
+  const Ran r = RunCli({"--csv", "-"}, "mode,flow,colour\ncv,1,red\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, flow, "
+            "cv, sg, gas, inlet, drop, temp, xt, z, style, tag)\n");
+}
+
+TEST(BatchTest, JsonGivesOneObjectPerCase) {
+  const Ran r =
+      RunCli({"--csv", "-", "--json"}, "mode,flow,sg,inlet,drop,temp\ncv,20,1,100,10,70\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("{\"line\":2,\"tag\":\"\",\"mode\":\"cv\",\"status\":\"ok\",\"result\":"
+                        "\"0.61\",\"unit\":\"\",\"kv\":\"0.53\",\"message\":\"\",\"input\":\"\","
+                        "\"iec\":{\"result\":",
+                        0),
+            0u)
+      << r.out;
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+}
+
+}  // namespace
+}  // namespace sizecli

@@ -1,0 +1,90 @@
+// The command line: one case, usage errors, help and version.
+#include "sizecli/Cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sizecli/support/RunCli.h"
+
+namespace sizecli {
+namespace {
+
+using test::Ran;
+using test::RunCli;
+
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The command line.
+
+TEST(CliTest, SingleCasePrintsTheResultAndTheCrossCheck) {
+  const Ran r = RunCli({"cv", "--flow", "20scfm", "--inlet", "100psig", "--drop", "10psi", "--temp",
+                        "70F", "--sg", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "CV: 0.61  Kv: 0.53");
+  EXPECT_NE(r.out.find("IEC 60534-2-1: CV "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("not choked"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string_view> args;
+  const char* firstLine;
+};
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, ExitsWithTwoAndPointsAtTheHelp) {
+  const Ran r = RunCli(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, std::string(GetParam().firstLine) +
+                       "\nTry 'brevanto-size --help' for more information.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, UsageTest,
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"cv", "--frob"}, "brevanto-size: unrecognized option '--frob'"},
+        UsageCase{"MissingArgument",
+                  {"cv", "--flow"},
+                  "brevanto-size: option '--flow' requires an argument"},
+        UsageCase{"NoMode", {"--flow", "1"}, "brevanto-size: missing MODE (flow, cv or drop)"},
+        UsageCase{
+            "UnknownMode", {"size"}, "brevanto-size: unknown mode 'size' (modes: flow, cv, drop)"},
+        UsageCase{"BadMethod",
+                  {"cv", "--method=all"},
+                  "brevanto-size: invalid argument 'all' for '--method' (valid arguments: "
+                  "design, iec, both)"},
+        UsageCase{"UnknownUnit",
+                  {"cv", "--flow", "3gpm"},
+                  "brevanto-size: --flow: unknown unit 'gpm' in '3gpm' (units: scfm, scfh, "
+                  "m3/min, lpm, lps, Nm3/h)"},
+        UsageCase{
+            "NotANumber", {"cv", "--sg", "abc"}, "brevanto-size: --sg: 'abc' is not a number"},
+        UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliTest, HelpAndVersion) {
+  const Ran help = RunCli({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: brevanto-size MODE [OPTION]...", 0), 0u);
+  EXPECT_NE(help.out.find("60 F and 14.696 psia"), std::string::npos);
+  const Ran version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("brevanto-size (Brevanto) ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace sizecli

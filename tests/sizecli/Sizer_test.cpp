@@ -1,0 +1,241 @@
+// One case through the sizer: the design method, the cross-check and what they refuse.
+#include "sizecli/Sizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace sizecli {
+namespace {
+
+template <typename Case>
+requires requires(const Case& c) {
+  c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One case through the sizer.
+
+class SizerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PrepareEngine(); }
+  CaseOutcome Size(CaseText t, Method m = Method::Both) {
+    CaseOutcome out;
+    SizeCase(t, DefaultUnits{}, m, out);
+    return out;
+  }
+};
+
+TEST_F(SizerTest, KvStandsBesideTheCv) {
+  const CaseOutcome r = Size({.mode = engine::CalcType::ctCV,
+                              .flow = "20scfm",
+                              .sg = "1",
+                              .inlet = "100psig",
+                              .drop = "10psi",
+                              .temp = "70F"});
+  EXPECT_EQ(r.status, Status::Ok);
+  EXPECT_EQ(r.text, "0.61");
+  EXPECT_EQ(r.kvText, "0.53");  // 0.865 x 0.6133
+  ASSERT_TRUE(r.iec.done);
+  EXPECT_NEAR(r.iec.sizing.kv, r.iec.value * 0.865, 1e-12);
+  EXPECT_TRUE(r.iec.hasDifference);
+}
+
+TEST_F(SizerTest, TheSameCaseInOtherUnitsGivesTheSameResult) {
+  // 100 psig = 689.4757 kPag, 10 psi = 68.94757 kPa, 70 F = 21.1111 C, 20 scfm in lpm.
+  const CaseOutcome r = Size({.mode = engine::CalcType::ctCV,
+                              .flow = "566.33693184lpm",
+                              .sg = "1",
+                              .inlet = "689.4757293168kPag",
+                              .drop = "0.6894757293168bar",
+                              .temp = "294.26111111111111K"});
+  EXPECT_EQ(r.text, "0.61");
+  EXPECT_NEAR(r.value, 0.61331, 1e-5);
+}
+
+TEST_F(SizerTest, AGasGivesItsSpecificGravityAndAnEquationOfStateZ) {
+  const CaseOutcome r = Size({.mode = engine::CalcType::ctCV,
+                              .flow = "500",
+                              .gas = "methane",
+                              .inlet = "50bara",
+                              .drop = "5bar",
+                              .temp = "300K"});
+  ASSERT_EQ(r.status, Status::Ok) << r.message;
+  ASSERT_TRUE(r.iec.done);
+  EXPECT_EQ(r.iec.sizing.zSource, standards::ZSource::PengRobinson);
+  // Methane at 300 K and 50 bar: the Peng-Robinson cubic's vapour root, 0.90177 (solved
+  // separately with a polynomial root finder); the real gas is near 0.92.
+  EXPECT_NEAR(r.iec.sizing.z, 0.90177, 1e-5);
+  EXPECT_NEAR(r.iec.sizing.fgamma * 1.4, 1.304, 1e-9);
+}
+
+struct BadInputCase {
+  const char* name;
+  CaseText in;
+  Status status;
+  const char* input;
+  std::string message;
+};
+
+class SizerBadInputTest : public SizerTest, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(SizerBadInputTest, NamesTheInput) {
+  const BadInputCase& c = GetParam();
+  const CaseOutcome r = Size(c.in);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_STREQ(r.input, c.input);
+  EXPECT_EQ(r.message, c.message);
+  EXPECT_FALSE(r.hasResult);
+}
+
+const CaseText kGood{.mode = engine::CalcType::ctCV,
+                     .flow = "20",
+                     .sg = "1",
+                     .inlet = "100",
+                     .drop = "10",
+                     .temp = "70"};
+
+CaseText With(CaseText t, std::string_view CaseText::*field, std::string_view value) {
+  t.*field = value;
+  return t;
+}
+
+constexpr const char* kNotANumber = "' is not a number";
+
+std::string NotANumber(const char* text) {
+  return "'" + std::string(text) + kNotANumber;
+}
+
+// One rule for every input: blanks around a value do not count, names ignore case, and a text
+// that cannot be read is refused as invalid, naming the input.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SizerBadInputTest,
+    ::testing::Values(
+        BadInputCase{"UnknownFlowUnit", With(kGood, &CaseText::flow, "20gpm"), Status::Invalid,
+                     "flow",
+                     "unknown unit 'gpm' in '20gpm' (units: scfm, scfh, m3/min, lpm, lps, "
+                     "Nm3/h)"},
+        BadInputCase{"UnknownGas", With(With(kGood, &CaseText::sg, ""), &CaseText::gas, "xenon"),
+                     Status::Invalid, "gas",
+                     "unknown gas 'xenon' (gases: air, nitrogen, oxygen, carbon dioxide, "
+                     "methane, natural gas, hydrogen, helium, argon, propane)"},
+        BadInputCase{"SgAndGas", With(kGood, &CaseText::gas, "air"), Status::Invalid, "gas",
+                     "give sg or gas, not both"},
+        BadInputCase{"XtAndStyle",
+                     With(With(kGood, &CaseText::xt, "0.5"), &CaseText::style, "ball"),
+                     Status::Invalid, "style", "give xt or style, not both"},
+        BadInputCase{"SoughtQuantityGiven", With(kGood, &CaseText::cv, "1"), Status::Invalid, "cv",
+                     "cv mode computes the cv; leave it empty"},
+        BadInputCase{"UnknownStyle", With(kGood, &CaseText::style, "gate"), Status::Invalid,
+                     "style",
+                     "unknown valve style 'gate' (styles: globe, globe-close, globe-cage, "
+                     "globe-vport, globe-double, angle, angle-venturi, ball, segmented-ball, "
+                     "butterfly, butterfly-60, butterfly-fluted, butterfly-eccentric, "
+                     "eccentric-plug)"},
+        BadInputCase{"XtNotANumber", With(kGood, &CaseText::xt, "high"), Status::Invalid, "xt",
+                     "'high' is not a number"},
+        BadInputCase{"XtAboveOne", With(kGood, &CaseText::xt, "1.5"), Status::Invalid, "xt",
+                     "xt must lie above 0 and at most 1"},
+        BadInputCase{"XtZero", With(kGood, &CaseText::xt, "0"), Status::Invalid, "xt",
+                     "xt must lie above 0 and at most 1"},
+        BadInputCase{"ZZero", With(kGood, &CaseText::z, "0"), Status::Invalid, "z",
+                     "z must lie between 0.05 and 5"},
+        BadInputCase{"ZAbsurd", With(kGood, &CaseText::z, "1e-300"), Status::Invalid, "z",
+                     "z must lie between 0.05 and 5"},
+        BadInputCase{"SgLetters", With(kGood, &CaseText::sg, "abc"), Status::Invalid, "sg",
+                     NotANumber("abc")},
+        BadInputCase{"InletNotANumber", With(kGood, &CaseText::inlet, "1.2.3barg"), Status::Invalid,
+                     "inlet", NotANumber("1.2.3barg")},
+        BadInputCase{"FlowNan", With(kGood, &CaseText::flow, "nan"), Status::Invalid, "flow",
+                     NotANumber("nan")},
+        BadInputCase{"FlowInfinity", With(kGood, &CaseText::flow, "inf"), Status::Invalid, "flow",
+                     NotANumber("inf")},
+        BadInputCase{"FlowHexadecimal", With(kGood, &CaseText::flow, "0x10"), Status::Invalid,
+                     "flow", NotANumber("0x10")},
+        BadInputCase{"TemperatureDash", With(kGood, &CaseText::temp, "-"), Status::Invalid, "temp",
+                     NotANumber("-")},
+        BadInputCase{"TemperatureBeyondRange", With(kGood, &CaseText::temp, "1e308C"),
+                     Status::Invalid, "temp", "'1e308C' is beyond the range of numbers"},
+        // A number the window reads but cannot hold in SCFH: the window's own warning.
+        BadInputCase{"FlowOverflowsAsTheWindowDoes", With(kGood, &CaseText::flow, "1e307"),
+                     Status::Warning, "flow",
+                     "An invalid (non numeric) value has been entered. - Check that all entries "
+                     "are numbers only."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SizerTest, BlanksAroundValuesAndTheCaseOfNamesDoNotCount) {
+  CaseText t = kGood;
+  t.sg = "";
+  t.gas = " Nitrogen\t";
+  t.style = " BALL ";
+  t.flow = " 20 scfm ";
+  t.inlet = "\t100 PSIG";
+  const CaseOutcome r = Size(t);
+  ASSERT_EQ(r.status, Status::Ok) << r.message;
+  EXPECT_DOUBLE_EQ(r.iec.sizing.xt, 0.42);
+  EXPECT_EQ(ParseMode(" CV "), engine::CalcType::ctCV);
+  EXPECT_EQ(ParseMode("Drop"), engine::CalcType::ctPd);
+}
+
+// With the IEC method alone, the outlet need only stay above zero absolute: the design's rule
+// that the drop stays within the gauge inlet is the design's own.
+TEST_F(SizerTest, TheIecMethodAloneSizesASubAtmosphericOutlet) {
+  CaseText t = kGood;
+  t.inlet = "5";  // 19.696 psia
+  t.drop = "10";  // outlet 9.696 psia
+  EXPECT_EQ(Size(t, Method::Design).status, Status::Warning);
+  const CaseOutcome iec = Size(t, Method::Iec);
+  ASSERT_EQ(iec.status, Status::Ok) << iec.message;
+  EXPECT_TRUE(iec.iec.done);
+  t.drop = "20";  // outlet below zero absolute
+  const CaseOutcome below = Size(t, Method::Iec);
+  EXPECT_EQ(below.status, Status::Error);
+  EXPECT_EQ(below.message,
+            "IEC 60534-2-1: the pressure drop must be above 0 and leave an outlet pressure above "
+            "0 absolute");
+}
+
+// A drop typed in % reaches the design method as the window's box makes it (two decimals of
+// psi) and the IEC method exactly.
+TEST_F(SizerTest, APercentDropIsExactForTheIecMethod) {
+  CaseText t = kGood;
+  t.drop = "0.1%";  // 0.114696 psi; the window's box holds 0.11
+  const CaseOutcome percent = Size(t);
+  t.drop = "0.114696";
+  const CaseOutcome psi = Size(t);
+  ASSERT_TRUE(percent.iec.done && psi.iec.done);
+  EXPECT_NEAR(percent.iec.value, psi.iec.value, psi.iec.value * 1e-12);
+  EXPECT_NE(percent.text, psi.text);  // the design method sees 0.11 psi, as the window does
+}
+
+// A named gas that is a liquid at the inlet is sized by neither method.
+TEST_F(SizerTest, ACondensedGasIsRefusedWithItsSaturationPressure) {
+  const CaseText propane{.mode = engine::CalcType::ctCV,
+                         .flow = "100",
+                         .gas = "propane",
+                         .inlet = "20bara",
+                         .drop = "1%",
+                         .temp = "20C"};
+  for (Method m : {Method::Design, Method::Iec, Method::Both}) {
+    const CaseOutcome r = Size(propane, m);
+    EXPECT_EQ(r.status, Status::Error);
+    EXPECT_FALSE(r.hasResult);
+    EXPECT_FALSE(r.iec.done);
+    EXPECT_STREQ(r.input, "gas");
+    EXPECT_EQ(r.message,
+              "propane is a liquid at the inlet: at 20.00 C it condenses above 8.362 bar a "
+              "(Peng-Robinson saturation pressure); no gas sizing");
+  }
+  CaseText vapour = propane;
+  vapour.inlet = "5bara";
+  const CaseOutcome r = Size(vapour);
+  ASSERT_EQ(r.status, Status::Ok) << r.message;
+  EXPECT_EQ(r.iec.sizing.phase, standards::Phase::Gas);
+}
+
+}  // namespace
+}  // namespace sizecli
