@@ -1,9 +1,11 @@
 #include "sizecli/Cli.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -11,8 +13,10 @@
 
 #include "sizecli/Csv.h"
 #include "sizecli/Sizer.h"
+#include "sizecli/Text.h"
 #include "standards/Gases.h"
 #include "standards/ValveStyles.h"
+#include "util/Notice.h"
 
 #ifndef BREVANTO_VERSION
 #define BREVANTO_VERSION "unknown"
@@ -22,6 +26,17 @@ namespace sizecli {
 namespace {
 
 constexpr const char* kProgram = "brevanto-size";
+constexpr int kExitTrouble = 2;
+
+// The errno of the first failed write of this run, 0 when there was none or it is unknown.
+int writeErrno = 0;
+
+// Whether everything written to out so far has gone out; notes the reason of the first failure.
+bool OutputIntact(std::ostream& out) {
+  if (out) return true;
+  if (writeErrno == 0) writeErrno = errno;
+  return false;
+}
 
 struct Options {
   std::optional<engine::CalcType> mode;
@@ -179,7 +194,7 @@ void Help(std::ostream& out) {
   }
   out << "\n"
          "Exit status: 0 when every case has a result, 1 when a case has none, 2 when the\n"
-         "command line or the batch file's header is wrong.\n";
+         "command line or the batch file's header is wrong, or the output cannot be written.\n";
 }
 
 // --- writing numbers and cells -----------------------------------------------------------
@@ -195,51 +210,6 @@ void AppendFixed(std::string& s, double v, int decimals) {
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   if (r.ec != std::errc()) return AppendShortest(s, v);
   s.append(buf, r.ptr);
-}
-
-void AppendCsvCell(std::string& s, std::string_view cell) {
-  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
-    s.append(cell);
-    return;
-  }
-  s.push_back('"');
-  for (char c : cell) {
-    if (c == '"') s.push_back('"');
-    s.push_back(c);
-  }
-  s.push_back('"');
-}
-
-void AppendJsonString(std::string& s, std::string_view text) {
-  s.push_back('"');
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        s += "\\\"";
-        break;
-      case '\\':
-        s += "\\\\";
-        break;
-      case '\n':
-        s += "\\n";
-        break;
-      case '\r':
-        s += "\\r";
-        break;
-      case '\t':
-        s += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          s += buf;
-        } else {
-          s.push_back(c);
-        }
-    }
-  }
-  s.push_back('"');
 }
 
 std::string Significant(double v, int digits) {
@@ -399,9 +369,11 @@ class RowWriter {
     }
     if (buf_.size() >= kFlushBytes) Flush();
   }
-  void Flush() {
+  // Writes what is buffered; false once the output has failed.
+  bool Flush() {
     out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
     buf_.clear();
+    return OutputIntact(out_);
   }
 
  private:
@@ -553,7 +525,7 @@ int RunBatch(const Options& o, std::istream& stdinStream, std::ostream& out, std
   CaseOutcome r;
   bool anyFailed = false;
   static constexpr const char* kUnknownMode = "?";
-  while (csv.Next()) {
+  while (out && csv.Next()) {  // a failed output ends the batch
     const long line = csv.Line();
     auto cell = [&](Column c) -> std::string_view {
       return h.index[c] < 0 ? std::string_view() : std::string_view(csv.Cell(h.index[c]));
@@ -633,11 +605,8 @@ int RunSingle(const Options& o, std::ostream& out, std::ostream& err) {
   return Failed(r) ? 1 : 0;
 }
 
-}  // namespace
-
-int Run(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
-  PrepareEngine();
+int RunCommand(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   Options o;
   try {
     o = Parse(args);
@@ -646,7 +615,7 @@ int Run(std::span<const std::string_view> args, std::istream& in, std::ostream& 
       return 0;
     }
     if (o.version) {
-      out << kProgram << " (Brevanto) " << BREVANTO_VERSION << "\n";
+      out << kProgram << " (Brevanto) " << BREVANTO_VERSION << "\n" << util::kCopyrightNotice;
       return 0;
     }
     if (o.batch) {
@@ -664,6 +633,20 @@ int Run(std::span<const std::string_view> args, std::istream& in, std::ostream& 
     return 2;
   }
   return RunSingle(o, out, err);
+}
+
+}  // namespace
+
+int Run(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+  PrepareEngine();
+  writeErrno = 0;
+  const int status = RunCommand(args, in, out, err);
+  out.flush();
+  if (OutputIntact(out)) return status;
+  err << kProgram << ": write error: "
+      << (writeErrno != 0 ? std::strerror(writeErrno) : "the output could not be written") << "\n";
+  return kExitTrouble;
 }
 
 }  // namespace sizecli

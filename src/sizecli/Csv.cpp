@@ -7,6 +7,10 @@ namespace {
 constexpr size_t kBufferBytes = 1 << 16;
 constexpr int kEnd = -1;
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+bool IsBlank(int c) {
+  return c == ' ' || c == '\t';
+}
 }  // namespace
 
 CsvReader::CsvReader(std::istream& in, size_t maxRecordBytes)
@@ -40,18 +44,21 @@ void CsvReader::Fail(const std::string& what) {
   if (error_.empty()) error_ = "column " + std::to_string(count_) + ": " + what;
 }
 
-void CsvReader::SkipRestOfLine() {
+void CsvReader::EndLine(int c) {
+  if (c == '\r' && Peek() == '\n') Get();
+  ++nextLine_;
+}
+
+bool CsvReader::SkipRestOfLine() {
+  bool more = false;
   for (int c = Get(); c != kEnd; c = Get()) {
-    if (c == '\n') {
-      ++nextLine_;
-      return;
+    if (c == '\n' || c == '\r') {
+      EndLine(c);
+      break;
     }
-    if (c == '\r') {
-      if (Peek() == '\n') Get();
-      ++nextLine_;
-      return;
-    }
+    more = more || !IsBlank(c);
   }
+  return more;
 }
 
 bool CsvReader::Next() {
@@ -68,24 +75,30 @@ bool CsvReader::Next() {
     count_ = 0;
     bytes_ = 0;
     line_ = nextLine_;
-    bool quotedAny = false;
+    bool blank = true;  // nothing but blanks so far, no quote
     std::string* cell = &NewCell();
     enum { kStart, kPlain, kQuoted, kAfterQuote } state = kStart;
     for (;;) {
-      int c = Get();
-      if (c != kEnd && ++bytes_ > maxRecordBytes_) {
-        Fail("the row is longer than " + std::to_string(maxRecordBytes_) + " bytes");
-        if (c != '\n')
-          SkipRestOfLine();
-        else
-          ++nextLine_;
+      const int c = Get();
+      if (c == kEnd) {
+        if (state == kQuoted) Fail("a quoted cell is not closed before the end of the line");
         break;
       }
-      if (state == kQuoted) {
-        if (c == kEnd) {
-          Fail("a quoted cell is not closed before the end of the input");
-          break;
+      if (c == '\n' || c == '\r') {
+        if (state == kQuoted) Fail("a quoted cell is not closed before the end of the line");
+        EndLine(c);
+        break;
+      }
+      if (++bytes_ > maxRecordBytes_) {
+        // A line of blanks alone holds no record, however long.
+        if (SkipRestOfLine() || !blank || !IsBlank(c)) {
+          blank = false;
+          Fail("the row is longer than " + std::to_string(maxRecordBytes_) + " bytes");
         }
+        break;
+      }
+      blank = blank && IsBlank(c);
+      if (state == kQuoted) {
         if (c == '"') {
           if (Peek() == '"') {
             Get();
@@ -95,15 +108,8 @@ bool CsvReader::Next() {
           }
           continue;
         }
-        if (c == '\n') ++nextLine_;
         cell->push_back(static_cast<char>(c));
         continue;
-      }
-      if (c == kEnd) break;
-      if (c == '\n' || c == '\r') {
-        if (c == '\r' && Peek() == '\n') Get();
-        ++nextLine_;
-        break;
       }
       if (c == ',') {
         cell = &NewCell();
@@ -118,7 +124,6 @@ bool CsvReader::Next() {
       if (c == '"') {
         if (state == kStart) {
           state = kQuoted;
-          quotedAny = true;
           continue;
         }
         Fail("a quote inside an unquoted cell");
@@ -128,11 +133,7 @@ bool CsvReader::Next() {
       state = kPlain;
       cell->push_back(static_cast<char>(c));
     }
-    // An empty line, or one of blanks only, holds no record.
-    if (error_.empty() && count_ == 1 && !quotedAny &&
-        cells_[0].find_first_not_of(" \t") == std::string::npos) {
-      continue;
-    }
+    if (blank && error_.empty()) continue;
     return true;
   }
 }

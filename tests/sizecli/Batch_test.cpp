@@ -36,20 +36,10 @@ TEST(BatchTest, TenRowsWithOneBadRow) {
   const Ran r = RunCli({"--csv", "-", "--method", "design"}, kTenRows);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
-  // The caution's line breaks stay inside its quoted cell: read the output as CSV.
+  // One physical line per row: the caution's line breaks become spaces.
   std::vector<std::string> lines;
   std::istringstream out(r.out);
-  CsvReader csv(out);
-  while (csv.Next()) {
-    ASSERT_EQ(csv.Error(), "");
-    std::string line;
-    for (size_t i = 0; i < csv.CellCount(); ++i) {
-      std::string cell = csv.Cell(i);
-      if (cell.find_first_of(",\"\r\n") != std::string::npos) cell = '"' + cell + '"';
-      line += (i ? "," : "") + cell;
-    }
-    lines.push_back(line);
-  }
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 11u) << r.out;
   EXPECT_EQ(lines[0], "line,tag,mode,result,unit,kv,status,message,input");
   EXPECT_EQ(lines[1], "2,V-1,cv,0.61,,0.53,ok,,");
@@ -61,7 +51,11 @@ TEST(BatchTest, TenRowsWithOneBadRow) {
   EXPECT_EQ(lines[6],
             "7,V-6,drop,,,,warning,The flow required for the given CV value is too high - "
             "Increase the CV and/or reduce the Flow and/or Increase the Inlet pressure,drop");
-  EXPECT_EQ(lines[4].substr(0, 40), "5,V-4,flow,68.92,scfm,,caution,\"CAUTION:");
+  EXPECT_EQ(lines[4],
+            "5,V-4,flow,68.92,scfm,,caution,CAUTION: Pressure drop exceeds 50% of absolute inlet "
+            "pressure. A choked flow condition can exist and Flow calculations will reflect this. "
+            "Unless the valve is venting to atmosphere it is recommended that a valve with a "
+            "higher CV is used and/or the Pressure drop reduced.,drop");
   EXPECT_EQ(lines[7], "9,V-7,cv,0.48,,0.42,ok,,");
   EXPECT_EQ(lines[9], "11,V-9,flow,87.05,scfm,,ok,,");
   EXPECT_EQ(lines[8],
@@ -101,6 +95,38 @@ TEST(BatchTest, JsonGivesOneObjectPerCase) {
       << r.out;
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+}
+
+// A line that cannot be read gives one error row, and reading goes on at the next line.
+TEST(BatchTest, AnUnclosedQuoteCostsItsOwnLineOnly) {
+  const Ran r = RunCli({"--csv", "-", "--method", "design"},
+                       "mode,flow,cv,sg,inlet,drop,temp,tag\n"
+                       "cv,\"20,,1,100,10,70,a\n"
+                       "cv,20,,1,100,10,70,b\r"
+                       "flow,,1,1,100,10,70,c\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "line,tag,mode,result,unit,kv,status,message,input\n"
+            "2,,?,,,,invalid,\"line 2, column 2: a quoted cell is not closed before the end of the "
+            "line\",\n"
+            "3,b,cv,0.61,,0.53,ok,,\n"
+            "4,c,flow,32.61,scfm,,ok,,\n");
+}
+
+// Bytes that are no UTF-8 reach neither output: each invalid sequence becomes U+FFFD.
+TEST(BatchTest, InvalidUtf8IsReplacedInCsvAndJson) {
+  const std::string input =
+      "mode,flow,sg,inlet,drop,temp,tag\ncv,20,1,100,10,70,V\xff\xc3\x28-\xe2\x82\n";
+  const std::string replaced = "V\xEF\xBF\xBD\xEF\xBF\xBD(-\xEF\xBF\xBD";
+  const Ran csv = RunCli({"--csv", "-", "--method", "design"}, input);
+  EXPECT_NE(csv.out.find("\n2," + replaced + ",cv,0.61,"), std::string::npos) << csv.out;
+  const Ran json = RunCli({"--csv", "-", "--method", "design", "--json"}, input);
+  EXPECT_NE(json.out.find("\"tag\":\"" + replaced + "\""), std::string::npos) << json.out;
+  // Valid UTF-8 stays as it is.
+  const Ran valid =
+      RunCli({"--csv", "-", "--method", "design", "--json"},
+             "mode,flow,sg,inlet,drop,temp,tag\ncv,20,1,100,10,70,\xC2\xB0\xF0\x9F\x94\xA7\n");
+  EXPECT_NE(valid.out.find("\"tag\":\"\xC2\xB0\xF0\x9F\x94\xA7\""), std::string::npos);
 }
 
 }  // namespace

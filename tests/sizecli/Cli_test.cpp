@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,32 @@ TEST(CliTest, HelpAndVersion) {
   const Ran version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("brevanto-size (Brevanto) ", 0), 0u);
+  EXPECT_NE(version.out.find("\nCopyright (c) 2026 Morgan Vale\nLicense MIT: "), std::string::npos);
+}
+
+// An output that takes nothing: every write fails.
+class FullBuf : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  int overflow(int) override { return traits_type::eof(); }
+};
+
+// Output that is lost is an error, not a success: for the help and the version too.
+TEST(CliTest, AWriteErrorIsReportedAndFailsTheRun) {
+  const std::vector<std::vector<std::string_view>> runs = {
+      {"--help"},
+      {"--version"},
+      {"cv", "--flow=20", "--sg=1", "--inlet=100", "--drop=10", "--temp=70"},
+      {"--csv", "-"},
+      {"--csv", "-", "--json"}};
+  for (const auto& args : runs) {
+    std::istringstream in("mode,flow,sg,inlet,drop,temp\ncv,20,1,100,10,70\n");
+    FullBuf full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(sizecli::Run(args, in, out, err), 2) << args[0];
+    EXPECT_EQ(err.str().rfind("brevanto-size: write error: ", 0), 0u) << err.str();
+  }
 }
 
 }  // namespace
