@@ -12,6 +12,8 @@
 
 namespace sizecli {
 
+inline constexpr int kExitOk = 0, kExitCaseFailed = 1, kExitUsage = 2;
+
 int Run(std::span<const std::string_view> args, std::istream& in, std::ostream& out,
         std::ostream& err);
 

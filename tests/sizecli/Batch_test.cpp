@@ -79,20 +79,25 @@ TEST(BatchTest, ABadHeaderStopsTheBatch) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, flow, "
-            "cv, sg, gas, inlet, drop, temp, xt, z, style, tag)\n");
+            "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, tag, "
+            "flow, cv, sg, gas, inlet, drop, temp, xt, z, style)\n");
 }
 
+// Results are JSON numbers with the window's digits; the IEC details are fields.
 TEST(BatchTest, JsonGivesOneObjectPerCase) {
   const Ran r =
-      RunCli({"--csv", "-", "--json"}, "mode,flow,sg,inlet,drop,temp\ncv,20,1,100,10,70\n");
+      RunCli({"--csv", "-", "--json"}, "mode,flow,sg,inlet,drop,temp,xt\ncv,20,1,100,10,70,0.5\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("{\"line\":2,\"tag\":\"\",\"mode\":\"cv\",\"status\":\"ok\",\"result\":"
-                        "\"0.61\",\"unit\":\"\",\"kv\":\"0.53\",\"message\":\"\",\"input\":\"\","
+                        "0.61,\"unit\":\"\",\"kv\":0.53,\"message\":\"\",\"input\":\"\","
                         "\"iec\":{\"result\":",
                         0),
             0u)
       << r.out;
+  for (const char* field :
+       {"\"choked\":false,\"x\":0.0871", "\"xt\":0.5,\"fgamma_xt\":0.5,\"y\":0.94",
+        "\"z\":1,\"z_source\":\"ideal gas\""})
+    EXPECT_NE(r.out.find(field), std::string::npos) << field << " in " << r.out;
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
 }
