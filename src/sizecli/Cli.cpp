@@ -128,6 +128,7 @@ std::string WithLineFeeds(const std::string& text) {
 }
 
 void PrintDesign(engine::CalcType mode, const CaseOutcome& r, std::ostream& out) {
+  if (!r.flowTaken.empty()) out << "Flow taken: " << r.flowTaken << "\n";
   if (r.hasResult) {
     switch (mode) {
       case engine::CalcType::ctFlow:

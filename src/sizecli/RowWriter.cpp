@@ -174,6 +174,10 @@ void RowWriter::JsonRow(long line, std::string_view tag, std::optional<engine::C
     AppendJsonNumberText(o.Key("kv"), r.kvText);
     o.String("message", r.message);
     o.String("input", r.input);
+    if (!r.flowTaken.empty()) {
+      o.Number("flow_scfm", r.flowScfm);
+      o.String("flow_taken", r.flowTaken);
+    }
     if (method_ != Method::Design) {
       o.Key("iec");
       JsonIec(r.iec);

@@ -23,6 +23,11 @@ constexpr std::array kGases = {
     Gas{"helium", 4.003 * kG, 1.667, {5.19, 2.27 * kBar, -0.390}},
     Gas{"argon", 39.948 * kG, 1.667, {150.86, 48.98 * kBar, -0.002}},
     Gas{"propane", 44.097 * kG, 1.130, {369.83, 42.48 * kBar, 0.152}},
+    Gas{"ethane", 30.070 * kG, 1.19, {305.32, 48.72 * kBar, 0.099}},
+    Gas{"butane", 58.123 * kG, 1.094, {425.12, 37.96 * kBar, 0.200}},
+    Gas{"ethylene", 28.054 * kG, 1.24, {282.34, 50.41 * kBar, 0.087}},
+    Gas{"ammonia", 17.031 * kG, 1.31, {405.40, 113.53 * kBar, 0.257}},
+    Gas{"hydrogen sulfide", 34.082 * kG, 1.32, {373.40, 89.63 * kBar, 0.090}},
 };
 
 struct Alias {
@@ -41,6 +46,13 @@ constexpr std::array kAliases = {
     Alias{"natural-gas", "natural gas"},
     Alias{"carbon-dioxide", "carbon dioxide"},
     Alias{"ng", "natural gas"},
+    Alias{"c2h6", "ethane"},
+    Alias{"c4h10", "butane"},
+    Alias{"n-butane", "butane"},
+    Alias{"c2h4", "ethylene"},
+    Alias{"nh3", "ammonia"},
+    Alias{"h2s", "hydrogen sulfide"},
+    Alias{"hydrogen-sulfide", "hydrogen sulfide"},
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(BatchTest, TenRowsWithOneBadRow) {
   EXPECT_EQ(lines[3], "4,V-3,drop,9.98,psi,,ok,,");
   EXPECT_EQ(lines[5],
             "6,V-5,cv,,,,invalid,\"line 6, column 'inlet': unknown unit 'psi' in '100psi' "
-            "(units: psig, kPag, barg, psia, kPa, bara)\",inlet");
+            "(units: psig, kPag, barg, psia, kPa, bara, MPag, MPa, atm)\",inlet");
   EXPECT_EQ(lines[6],
             "7,V-6,drop,,,,warning,The flow required for the given CV value is too high - "
             "Increase the CV and/or reduce the Flow and/or Increase the Inlet pressure,drop");
@@ -80,7 +80,8 @@ TEST(BatchTest, ABadHeaderStopsTheBatch) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, tag, "
-            "flow, cv, sg, gas, inlet, drop, temp, xt, z, style)\n");
+            "flow, cv, sg, gas, inlet, drop, outlet, temp, mw, gamma, tc, pc, omega, xt, z, "
+            "style)\n");
 }
 
 // Results are JSON numbers with the window's digits; the IEC details are fields.

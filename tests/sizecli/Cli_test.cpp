@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownUnit",
                   {"cv", "--flow", "3gpm"},
                   "brevanto-size: --flow: unknown unit 'gpm' in '3gpm' (units: scfm, scfh, "
-                  "m3/min, lpm, lps, Nm3/h)"},
+                  "m3/min, lpm, lps, Nm3/h, Sm3/h, MMSCFD, kg/h, kg/s, lb/h, Am3/h, acfm)"},
         UsageCase{
             "NotANumber", {"cv", "--sg", "abc"}, "brevanto-size: --sg: 'abc' is not a number"},
         UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"}),
