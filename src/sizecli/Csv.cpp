@@ -61,6 +61,38 @@ bool CsvReader::SkipRestOfLine() {
   return more;
 }
 
+// A whole line in the buffer without a quote: its cells are the spans between commas. Anything
+// else (a quote, a line over the buffer's end or over the limit) is left to the byte-by-byte
+// reader. kNo: not taken; kRecord: a record; kBlank: a line of blanks, skipped.
+CsvReader::Fast CsvReader::TryFastLine() {
+  const char* begin = buffer_.data() + pos_;
+  const char* end = buffer_.data() + end_;
+  const char* p = begin;
+  bool blank = true;
+  while (p != end && *p != '\n' && *p != '\r') {
+    if (*p == '"') return Fast::kNo;
+    blank = blank && IsBlank(static_cast<unsigned char>(*p));
+    ++p;
+  }
+  // The line end must be in the buffer, and a CR's LF too when there is one.
+  if (p == end || (*p == '\r' && p + 1 == end && in_)) return Fast::kNo;
+  if (static_cast<size_t>(p - begin) > maxRecordBytes_) return Fast::kNo;
+  error_.clear();
+  count_ = 0;
+  line_ = nextLine_++;
+  pos_ += static_cast<size_t>(p - begin) + 1;
+  if (*p == '\r' && p + 1 != end && p[1] == '\n') ++pos_;
+  if (blank) return Fast::kBlank;
+  for (const char* cell = begin;;) {
+    const char* comma = cell;
+    while (comma != p && *comma != ',') ++comma;
+    NewCell().assign(cell, comma);
+    if (comma == p) break;
+    cell = comma + 1;
+  }
+  return Fast::kRecord;
+}
+
 bool CsvReader::Next() {
   if (!started_) {
     started_ = true;
@@ -71,6 +103,9 @@ bool CsvReader::Next() {
   }
   for (;;) {
     if (Peek() == kEnd) return false;
+    const Fast fast = TryFastLine();
+    if (fast == Fast::kRecord) return true;
+    if (fast == Fast::kBlank) continue;
     error_.clear();
     count_ = 0;
     bytes_ = 0;

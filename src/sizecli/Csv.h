@@ -29,6 +29,8 @@ class CsvReader {
   const std::string& Error() const { return error_; }
 
  private:
+  enum class Fast { kNo, kRecord, kBlank };
+  Fast TryFastLine();
   int Get();
   int Peek();
   std::string& NewCell();

@@ -1,5 +1,6 @@
 #include "sizecli/Sizer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -51,13 +52,40 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// A plain decimal ("-12.34": digits with at most one point between digits) read directly: the
+// window's reading of such a text is the double nearest to it, which from_chars gives too.
+std::optional<double> PlainDecimal(std::string_view t) {
+  constexpr size_t kLongest = 32;
+  const size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t.size() <= sign || t.size() > kLongest) return std::nullopt;
+  size_t point = 0;
+  for (size_t i = sign; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') continue;
+    if (t[i] != '.' || point || i == sign || i + 1 == t.size()) return std::nullopt;
+    point = i;
+  }
+  double v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
 // A number as the window reads a box (exactly TextToNumber's reading), finite.
-std::optional<double> Number(std::string_view text) {
+std::optional<double> ReadNumber(std::string_view text) {
+  if (std::optional<double> plain = PlainDecimal(text)) return plain;
   thread_local std::string buffer;
   buffer.assign(text);
   const std::optional<double> n = engine::TryTextToNumber(buffer);
   if (n && !std::isfinite(*n)) return std::nullopt;
   return n;
+}
+
+namespace {
+
+std::optional<double> Number(std::string_view text) {
+  return ReadNumber(text);
 }
 
 // A plain number (cv, sg, xt, z): nothing when empty.

@@ -80,6 +80,10 @@ const char* ResultUnit(engine::CalcType mode);  // "scfm", "", "psi"
 const char* ModeName(engine::CalcType mode);    // "flow", "cv", "drop"
 std::optional<engine::CalcType> ParseMode(std::string_view name);
 
+// A number as the window reads a box: exactly engine::TryTextToNumber's reading, finite only
+// (with a direct path for plain decimals).
+std::optional<double> ReadNumber(std::string_view text);
+
 // Needs engine::State.Decimals 2 and the point as decimal separator (PrepareEngine).
 void PrepareEngine();
 void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out);

@@ -56,14 +56,24 @@ void AppendValidUtf8(std::string& out, std::string_view text) {
 }
 
 void AppendCsvCell(std::string& out, std::string_view cell) {
-  const bool quote = cell.find_first_of(",\"") != std::string_view::npos;
-  const bool plain = !quote && cell.find_first_of("\r\n") == std::string_view::npos;
-  bool ascii = true;
-  for (char c : cell) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (plain && ascii) {
+  bool quote = false, plain = true;
+  for (char c : cell) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || c == '\r' || c == '\n') plain = false;
+    if (c == ',' || c == '"') quote = true;
+  }
+  if (plain && !quote) {
     out.append(cell);
     return;
   }
+  // A batch writes the same message (the choked-flow caution) on many rows: the last cell
+  // written this way is kept with its written form.
+  thread_local std::string lastCell, lastWritten;
+  if (cell == lastCell) {
+    out.append(lastWritten);
+    return;
+  }
+  const size_t start = out.size();
   std::string text;
   AppendValidUtf8(text, cell);
   if (quote) out.push_back('"');
@@ -79,6 +89,8 @@ void AppendCsvCell(std::string& out, std::string_view cell) {
     out.push_back(c);
   }
   if (quote) out.push_back('"');
+  lastCell.assign(cell);
+  lastWritten.assign(out, start, std::string::npos);
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {

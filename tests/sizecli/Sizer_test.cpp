@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+
+#include "engine/UnitMath.h"
 
 namespace sizecli {
 namespace {
@@ -281,6 +286,36 @@ TEST_F(SizerTest, AGasGivenByItsProperties) {
   EXPECT_EQ(ideal.iec.sizing.zSource, standards::ZSource::IdealGas);
   custom.gamma = "";
   EXPECT_EQ(Size(custom).message, "a gas given by mw needs its gamma (cp/cv) too");
+}
+
+// The direct path for plain decimals reads exactly as the window's reader does.
+TEST_F(SizerTest, NumbersReadAsTheWindowReadsThem) {
+  std::mt19937_64 rng(534);
+  const std::string alphabet = "0123456789.-+eE ";
+  std::uniform_int_distribution<size_t> length(0, 24), pick(0, alphabet.size() - 1);
+  std::uniform_real_distribution<double> exponent(-8, 12);
+  auto check = [](const std::string& text) {
+    std::optional<double> want = engine::TryTextToNumber(text);
+    if (want && !std::isfinite(*want)) want.reset();
+    const std::optional<double> got = ReadNumber(text);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "'" << text << "'";
+    if (got) {
+      EXPECT_EQ(*got, *want) << "'" << text << "'";
+      EXPECT_EQ(std::signbit(*got), std::signbit(*want)) << "'" << text << "'";
+    }
+  };
+  for (int i = 0; i < 100000; ++i) {
+    std::string text(length(rng), ' ');
+    for (char& c : text) c = alphabet[pick(rng)];
+    check(text);
+    char number[64];
+    std::snprintf(number, sizeof number, i % 2 ? "%.17g" : "%.2f",
+                  (i % 3 ? 1 : -1) * std::pow(10.0, exponent(rng)));
+    check(number);
+  }
+  for (const char* text : {"0", "-0", "00.50", "1.", ".5", "-.5", "123456789012345678901234567890",
+                           "0.1000000000000000055511151231257827", "9007199254740993"})
+    check(text);
 }
 
 // A named gas that is a liquid at the inlet is sized by neither method.
