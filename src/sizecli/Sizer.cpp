@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -230,6 +231,13 @@ bool ReadCaseInputs(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
   return true;
 }
 
+void AppendGeneral(std::string& s, double v, int digits) {
+  char number[32];
+  s.append(
+      number,
+      std::to_chars(number, number + sizeof number, v, std::chars_format::general, digits).ptr);
+}
+
 // Z for an actual flow: given, by the equation of state for a gas with critical constants, or 1.
 double ActualZ(const CaseInputs& c, double kelvin, double pascal) {
   if (c.z) return *c.z;
@@ -293,26 +301,40 @@ bool ConvertFlow(std::string_view text, Quantified& flow, std::optional<double> 
                  const Quantified& inlet, const Quantified& temp, const CaseInputs& c,
                  CaseOutcome& out) {
   if (!flow.given || flow.kind == standards::UnitKind::Plain) return true;
-  char how[96];
+  std::string& how = out.flowTaken;  // written after the flow below
+  how.clear();
   if (flow.kind == standards::UnitKind::MassFlow) {
     if (!sg || !(*sg > 0)) return Refuse(out, "flow", "a mass flow needs sg, gas or mw");
     const double m = *sg * standards::kAirMolarMass;
     flow.si /= m;
-    std::snprintf(how, sizeof how, "M %.6g g/mol", m * 1e3);
+    how += "M ";
+    AppendGeneral(how, m * 1e3, 6);
+    how += " g/mol";
   } else {
     if (!inlet.given || !temp.given || !(inlet.si > 0) || !(temp.si > 0))
       return Refuse(out, "flow", "an actual flow needs the inlet pressure and temperature");
     const double z = ActualZ(c, temp.si, inlet.si);
     flow.si *= inlet.si / (z * standards::kGasConstant * temp.si);
-    std::snprintf(how, sizeof how, "Z %.5g, p1 %.6g kPa, T1 %.6g K", z, inlet.si / 1e3, temp.si);
+    how += "Z ";
+    AppendGeneral(how, z, 5);
+    how += ", p1 ";
+    AppendGeneral(how, inlet.si / 1e3, 6);
+    how += " kPa, T1 ";
+    AppendGeneral(how, temp.si, 6);
+    how += " K";
   }
   flow.value = standards::FromSi(DesignUnit(Quantity::Flow), flow.si);
-  if (!std::isfinite(flow.value))
+  if (!std::isfinite(flow.value)) {
+    how.clear();
     return Refuse(out, "flow", "the flow is beyond the range of numbers");
-  char taken[96];
-  std::snprintf(taken, sizeof taken, " = %.9g scfm (", flow.value);
+  }
   out.flowScfm = flow.value;
-  out.flowTaken = std::string(Trim(text)) + taken + how + ")";
+  std::string taken(Trim(text));
+  taken += " = ";
+  AppendGeneral(taken, flow.value, 9);
+  taken += " scfm (";
+  how.insert(0, taken);
+  out.flowTaken += ')';
   return true;
 }
 
@@ -453,10 +475,16 @@ void CrossCheck(CalcType mode, const engine::SizingValues& v, const CaseInputs& 
       r.value = s.dropPa / standards::kPaPerPsi;
       break;
   }
-  if (out.hasResult && r.value != 0) {
-    r.differencePercent = (out.value - r.value) / r.value * 100;
-    r.hasDifference = true;
-  }
+}
+
+// Why a gas with critical constants is no gas at the inlet, from the IEC method's own decision
+// where it ran, "" when it is a gas.
+std::string Liquid(const CaseInputs& c, const CaseOutcome& out) {
+  if (!c.gas || !c.gas->critical) return {};
+  const standards::GasSizingResult& s = out.iec.sizing;
+  if (s.phase == standards::Phase::Liquid) return s.refusal;
+  if (out.iec.done) return {};
+  return standards::PhaseRefusal(*c.gas, c.kelvin, c.inletSi);
 }
 
 }  // namespace
@@ -539,15 +567,19 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
   engine::SizingValues v{};
   if (!ReadCaseInputs(in, c, out) || !ReadAsTheWindowReads(in, units, c, v, out)) return;
   if (!PassesChecks(in.mode, v, method, out)) return;
-  // A named gas that is a liquid at the inlet is sized by neither method.
-  if (c.gas) {
-    const std::string liquid = standards::PhaseRefusal(*c.gas, c.kelvin, c.inletSi);
-    if (!liquid.empty()) return Fail(out, Status::Error, liquid, "gas");
+  if (method != Method::Design) CrossCheck(in.mode, v, c, out);
+  // A gas that is a liquid at the inlet is sized by neither method.
+  if (const std::string liquid = Liquid(c, out); !liquid.empty()) {
+    out.iec.done = false;
+    return Fail(out, Status::Error, liquid, "gas");
   }
   if (method != Method::Iec) SizeByDesign(in.mode, v, c, out);
-  if (method == Method::Design) return;
-  CrossCheck(in.mode, v, c, out);
-  if (method == Method::Iec && !out.iec.done) Fail(out, Status::Error, out.iec.message, "");
+  IecOutcome& iec = out.iec;
+  if (iec.done && out.hasResult && iec.value != 0) {
+    iec.differencePercent = (out.value - iec.value) / iec.value * 100;
+    iec.hasDifference = true;
+  }
+  if (method == Method::Iec && !iec.done) Fail(out, Status::Error, iec.message, "");
 }
 
 }  // namespace sizecli

@@ -31,8 +31,8 @@ constexpr std::array kGases = {
 };
 
 struct Alias {
-  const char* alias;
-  const char* name;
+  std::string_view alias;
+  std::string_view name;
 };
 constexpr std::array kAliases = {
     Alias{"n2", "nitrogen"},
@@ -62,11 +62,19 @@ std::span<const Gas> GasTable() {
 }
 
 const Gas* FindGas(std::string_view name) {
+  // A batch names the same gas row after row: the last one found is tried first.
+  thread_local const Gas* last = nullptr;
+  if (last && EqualsIgnoringCase(last->name, name)) return last;
   for (const Alias& a : kAliases) {
     if (EqualsIgnoringCase(a.alias, name)) name = a.name;
   }
-  for (const Gas& g : kGases) {
-    if (EqualsIgnoringCase(g.name, name)) return &g;
+  static const std::array<std::string_view, kGases.size()> names = [] {
+    std::array<std::string_view, kGases.size()> n{};
+    for (size_t i = 0; i < kGases.size(); ++i) n[i] = kGases[i].name;
+    return n;
+  }();
+  for (size_t i = 0; i < kGases.size(); ++i) {
+    if (EqualsIgnoringCase(names[i], name)) return last = &kGases[i];
   }
   return nullptr;
 }

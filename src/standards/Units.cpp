@@ -91,8 +91,17 @@ std::optional<Unit> FindUnit(Quantity q, std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   const std::span<const Unit> units = Units(q);
   if (name.empty()) return units.front();
+  // A batch writes the same unit row after row: the last one found is tried first.
+  thread_local const Unit* last = nullptr;
+  thread_local std::span<const Unit> lastUnits;
+  if (last && lastUnits.data() == units.data() && EqualsIgnoringCase(last->name, name))
+    return *last;
   for (const Unit& u : units) {
-    if (EqualsIgnoringCase(u.name, name)) return u;
+    if (EqualsIgnoringCase(u.name, name)) {
+      last = &u;
+      lastUnits = units;
+      return u;
+    }
   }
   return std::nullopt;
 }

@@ -56,7 +56,7 @@ enum class Quantity { Flow, Inlet, Drop, Temperature };
 // only the first converts without the gas and its state.
 enum class UnitKind { Plain, Percent, MassFlow, ActualFlow };
 struct Unit {
-  const char* name;  // as written and listed; matched without regard to case
+  std::string_view name;  // as written and listed; matched without regard to case
   double scale;
   double offset;
   UnitKind kind;
