@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::istringstream in(input);
   sizecli::CsvReader csv(in, kLimit);
+  csv.SetDelimiter(csv.GuessDelimiter());  // ';' or ',', as brevanto-size reads a batch
   const std::vector<long> expected = NonBlankLines(input);
   size_t records = 0;
   long lastLine = 0;

@@ -85,7 +85,8 @@ bool Failed(const CaseOutcome& r) {
 // One row of the batch through the sizer into the writer; true when it has no result.
 class RowSizer {
  public:
-  RowSizer(const Header& h, const BatchOptions& o, RowWriter& w) : h_(h), o_(o), w_(w) {}
+  RowSizer(const Header& h, const BatchOptions& o, RowWriter& w, bool decimalComma)
+      : h_(h), o_(o), w_(w), decimalComma_(decimalComma) {}
 
   bool Size(const CsvReader& csv) {
     line_ = csv.Line();
@@ -110,7 +111,10 @@ class RowSizer {
     } else {
       return Bad("column 'mode': the mode is empty (modes: flow, cv, drop)", tag, {});
     }
-    for (const auto& [input, at] : h_.inputs) t.*input->text = csv.Cell(at);
+    for (size_t k = 0; k < h_.inputs.size(); ++k) {
+      const auto& [input, at] = h_.inputs[k];
+      t.*input->text = Number(input, csv.Cell(at), k);
+    }
     SizeCase(t, h_.units, o_.method, r_);
     if (r_.status == Status::Invalid)
       r_.message = "line " + std::to_string(line_) + ", column '" + r_.input + "': " + r_.message;
@@ -119,6 +123,18 @@ class RowSizer {
   }
 
  private:
+  // With ';' as the delimiter a number cell may carry a decimal comma: read as a point.
+  std::string_view Number(const Input* input, const std::string& cell, size_t k) {
+    if (!decimalComma_ || input->text == &CaseText::gas || input->text == &CaseText::style ||
+        cell.find(',') == std::string::npos)
+      return cell;
+    if (scratch_.size() <= k) scratch_.resize(k + 1);
+    scratch_[k] = cell;
+    for (char& c : scratch_[k])
+      if (c == ',') c = '.';
+    return scratch_[k];
+  }
+
   bool Bad(std::string message, std::string_view tag, std::optional<engine::CalcType> mode) {
     r_.Reset();
     r_.status = Status::Invalid;
@@ -130,6 +146,8 @@ class RowSizer {
   const Header& h_;
   const BatchOptions& o_;
   RowWriter& w_;
+  bool decimalComma_;
+  std::vector<std::string> scratch_;
   CaseOutcome r_;
   long line_ = 0;
 };
@@ -152,6 +170,7 @@ int RunBatch(const BatchOptions& o, std::istream& stdinStream, std::ostream& out
     }
   }
   CsvReader csv(o.file == "-" ? stdinStream : file);
+  csv.SetDelimiter(o.delimiter ? o.delimiter : csv.GuessDelimiter());
   if (!csv.Next()) return Refuse(err, o, "no header row");
   std::variant<Header, std::string> header = ReadHeader(csv);
   if (const std::string* why = std::get_if<std::string>(&header)) return Refuse(err, o, *why);
@@ -160,7 +179,7 @@ int RunBatch(const BatchOptions& o, std::istream& stdinStream, std::ostream& out
     return Refuse(err, o,
                   "the header has no mode column; add one or give MODE on the command line");
   RowWriter writer(out, o.method, o.json ? Format::JsonLines : Format::Csv);
-  RowSizer sizer(h, o, writer);
+  RowSizer sizer(h, o, writer, csv.Delimiter() == ';');
   bool anyFailed = false;
   while (out && csv.Next()) anyFailed = sizer.Size(csv) || anyFailed;  // a failed output ends it
   writer.Flush();

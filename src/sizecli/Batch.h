@@ -1,5 +1,6 @@
 #pragma once
-// brevanto-size --csv: one case per line of a CSV file, one output row per input line.
+// brevanto-size --csv: one case per line of a CSV file, one output row per input line. With ';'
+// as the delimiter (given, or found in the header) a decimal comma is read in the number cells.
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,7 @@ struct BatchOptions {
   std::optional<engine::CalcType> mode;  // fills an absent or empty mode column
   Method method = Method::Both;
   bool json = false;
+  char delimiter = 0;  // 0: found from the header line (';' or ',')
 };
 
 // 0 when every row has a result, 1 when a row has none, 2 when the file or its header cannot

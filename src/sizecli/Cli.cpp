@@ -55,7 +55,7 @@ std::string Option(Arguments& a, std::string_view arg, Options& o) {
   }
   if (!inlineValue) {
     if (a.i + 1 >= a.args.size()) {
-      if (name == "csv" || name == "method" || FindInput(name))
+      if (name == "csv" || name == "method" || name == "delimiter" || FindInput(name))
         return "option '" + dashed + "' requires an argument";
       return "unrecognized option '" + std::string(arg) + "'";
     }
@@ -64,7 +64,17 @@ std::string Option(Arguments& a, std::string_view arg, Options& o) {
   auto take = [&] {
     if (!inlineValue) ++a.i;
   };
-  if (name == "csv") {
+  if (name == "delimiter") {
+    take();
+    if (value == "," || value == ";") {
+      o.batch.delimiter = value[0];
+    } else if (value == "tab") {
+      o.batch.delimiter = '\t';
+    } else {
+      return "invalid argument '" + std::string(value) +
+             "' for '--delimiter' (valid arguments: ',', ';', tab)";
+    }
+  } else if (name == "csv") {
     take();
     o.batch.file = std::string(value);
     o.csv = true;
@@ -228,6 +238,7 @@ int RunCommand(std::span<const std::string_view> args, std::istream& in, std::os
     }
     return RunBatch(o.batch, in, out, err);
   }
+  if (o.batch.delimiter) return UsageError(err, "--delimiter goes with --csv");
   if (!o.batch.mode) return UsageError(err, "missing MODE (flow, cv or drop)");
   return RunSingle(o, out, err);
 }

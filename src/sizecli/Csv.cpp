@@ -13,8 +13,22 @@ bool IsBlank(int c) {
 }
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in, size_t maxRecordBytes)
-    : in_(in), maxRecordBytes_(maxRecordBytes), buffer_(kBufferBytes) {}
+CsvReader::CsvReader(std::istream& in, size_t maxRecordBytes, char delimiter)
+    : in_(in), maxRecordBytes_(maxRecordBytes), delimiter_(delimiter), buffer_(kBufferBytes) {}
+
+char CsvReader::GuessDelimiter() {
+  if (Peek() == kEnd) return delimiter_;
+  bool quoted = false;
+  size_t commas = 0, semicolons = 0;
+  for (size_t i = pos_; i < end_ && (quoted || (buffer_[i] != '\n' && buffer_[i] != '\r')); ++i) {
+    const char c = buffer_[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+  }
+  return semicolons > 0 && commas == 0 ? ';' : ',';
+}
 
 int CsvReader::Peek() {
   if (pos_ == end_) {
@@ -85,7 +99,7 @@ CsvReader::Fast CsvReader::TryFastLine() {
   if (blank) return Fast::kBlank;
   for (const char* cell = begin;;) {
     const char* comma = cell;
-    while (comma != p && *comma != ',') ++comma;
+    while (comma != p && *comma != delimiter_) ++comma;
     NewCell().assign(cell, comma);
     if (comma == p) break;
     cell = comma + 1;
@@ -146,7 +160,7 @@ bool CsvReader::Next() {
         cell->push_back(static_cast<char>(c));
         continue;
       }
-      if (c == ',') {
+      if (c == delimiter_) {
         cell = &NewCell();
         state = kStart;
         continue;

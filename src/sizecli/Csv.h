@@ -15,7 +15,15 @@ namespace sizecli {
 
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in, size_t maxRecordBytes = size_t{1} << 20);
+  explicit CsvReader(std::istream& in, size_t maxRecordBytes = size_t{1} << 20,
+                     char delimiter = ',');
+
+  // The delimiter the first line uses: ';' when it has semicolons and no commas outside
+  // quotes (as spreadsheets write where the comma is the decimal mark), else ','. Call it
+  // before the first Next; it reads ahead without taking anything.
+  char GuessDelimiter();
+  void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
+  char Delimiter() const { return delimiter_; }
 
   // The record of the next line that is not blank; false at the end of the input. A malformed
   // line still returns true, with Error() saying what is wrong (its cells are not usable);
@@ -40,6 +48,7 @@ class CsvReader {
 
   std::istream& in_;
   size_t maxRecordBytes_;
+  char delimiter_;
   std::vector<char> buffer_;
   size_t pos_ = 0, end_ = 0;
   bool started_ = false;

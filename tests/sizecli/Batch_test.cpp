@@ -103,6 +103,26 @@ TEST(BatchTest, JsonGivesOneObjectPerCase) {
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
 }
 
+// European spreadsheets: ';' between cells, found from the header or given, and a decimal
+// comma in number cells with it; a comma file keeps the comma a delimiter.
+TEST(BatchTest, SemicolonsAndDecimalCommas) {
+  const std::string semicolons = "mode;flow;sg;inlet;drop;temp;tag\ncv;20,0;1;100;10,00;70;a,b\n";
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--csv", "-", "--method", "design"},
+        std::vector<std::string_view>{"--csv", "-", "--method", "design", "--delimiter", ";"}}) {
+    const Ran r = RunCli(args, semicolons);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "line,tag,mode,result,unit,kv,status,message,input\n2,\"a,b\",cv,0.61,,0.53,ok,,\n");
+  }
+  const Ran commas = RunCli({"--csv", "-", "--method", "design"},
+                            "mode,flow,sg,inlet,drop,temp\ncv,\"20,0\",1,100,10,70\n");
+  EXPECT_EQ(commas.status, 1);
+  EXPECT_NE(commas.out.find("'20,0' is not a number"), std::string::npos) << commas.out;
+  const Ran bad = RunCli({"--csv", "-", "--delimiter", "|"}, semicolons);
+  EXPECT_EQ(bad.status, 2);
+}
+
 // A line that cannot be read gives one error row, and reading goes on at the next line.
 TEST(BatchTest, AnUnclosedQuoteCostsItsOwnLineOnly) {
   const Ran r = RunCli({"--csv", "-", "--method", "design"},
