@@ -56,6 +56,13 @@ void AppendValidUtf8(std::string& out, std::string_view text) {
 }
 
 void AppendCsvCell(std::string& out, std::string_view cell) {
+  // A batch writes the same message (the choked-flow caution) on many rows: the last cell that
+  // needed quoting or changes is kept with its written form.
+  thread_local std::string lastCell, lastWritten;
+  if (!cell.empty() && cell.size() == lastCell.size() && cell == lastCell) {
+    out.append(lastWritten);
+    return;
+  }
   bool quote = false, plain = true;
   for (char c : cell) {
     const auto b = static_cast<unsigned char>(c);
@@ -64,13 +71,6 @@ void AppendCsvCell(std::string& out, std::string_view cell) {
   }
   if (plain && !quote) {
     out.append(cell);
-    return;
-  }
-  // A batch writes the same message (the choked-flow caution) on many rows: the last cell
-  // written this way is kept with its written form.
-  thread_local std::string lastCell, lastWritten;
-  if (cell == lastCell) {
-    out.append(lastWritten);
     return;
   }
   const size_t start = out.size();
