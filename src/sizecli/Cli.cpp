@@ -190,7 +190,8 @@ void PrintCase(engine::CalcType mode, const CaseOutcome& r, Method method, std::
   if (method == Method::Design) return;
   if (r.iec.done) {
     PrintIec(mode, r.iec, out);
-  } else if (!r.iec.message.empty() && method == Method::Both) {
+  } else if (!r.iec.message.empty() && method == Method::Both &&
+             r.iec.message != "IEC 60534-2-1: " + r.message) {  // not the refusal again
     out << r.iec.message << "\n";
   }
 }

@@ -82,6 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The example of a condensed gas: refused once, with its saturation pressure.
+TEST(CliTest, ACondensedGasIsRefusedOnce) {
+  const Ran r = RunCli({"cv", "--flow", "100", "--gas", "propane", "--inlet", "20bara", "--drop",
+                        "1%", "--temp", "20C"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "Error: propane is a liquid at the inlet: at 20.00 C it condenses above 8.362 bar a "
+            "(Peng-Robinson saturation pressure); no gas sizing\n");
+}
+
 TEST(CliTest, HelpAndVersion) {
   const Ran help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
