@@ -118,7 +118,7 @@ class RowSizer {
     SizeCase(t, h_.units, o_.method, r_);
     if (r_.status == Status::Invalid)
       r_.message = "line " + std::to_string(line_) + ", column '" + r_.input + "': " + r_.message;
-    w_.Row(line_, tag, t.mode, r_);
+    w_.Row(line_, tag, t.mode, r_, &t);
     return Failed(r_);
   }
 
@@ -178,7 +178,7 @@ int RunBatch(const BatchOptions& o, std::istream& stdinStream, std::ostream& out
   if (!h.mode && !o.mode)
     return Refuse(err, o,
                   "the header has no mode column; add one or give MODE on the command line");
-  RowWriter writer(out, o.method, o.json ? Format::JsonLines : Format::Csv);
+  RowWriter writer(out, o.method, o.json ? Format::JsonLines : Format::Csv, o.echo);
   RowSizer sizer(h, o, writer, csv.Delimiter() == ';');
   bool anyFailed = false;
   while (out && csv.Next()) anyFailed = sizer.Size(csv) || anyFailed;  // a failed output ends it

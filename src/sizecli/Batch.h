@@ -16,6 +16,7 @@ struct BatchOptions {
   std::optional<engine::CalcType> mode;  // fills an absent or empty mode column
   Method method = Method::Both;
   bool json = false;
+  bool echo = false;   // repeat each case's inputs in its row
   char delimiter = 0;  // 0: found from the header line (';' or ',')
 };
 

@@ -47,7 +47,7 @@ std::string Option(Arguments& a, std::string_view arg, Options& o) {
   }
   const std::string dashed = "--" + std::string(name);
   for (auto [flag, set] : {std::pair{"help", &o.help}, std::pair{"version", &o.version},
-                           std::pair{"json", &o.batch.json}}) {
+                           std::pair{"json", &o.batch.json}, std::pair{"echo", &o.batch.echo}}) {
     if (name != flag) continue;
     if (inlineValue) return "option '" + dashed + "' doesn't allow an argument";
     *set = true;
@@ -210,8 +210,8 @@ int RunSingle(const Options& o, std::ostream& out, std::ostream& err) {
   if (r.status == Status::Invalid)
     return UsageError(err, "--" + std::string(r.input) + ": " + r.message);
   if (o.batch.json) {
-    RowWriter writer(out, o.batch.method, Format::JsonLines);
-    writer.Row(0, {}, t.mode, r);
+    RowWriter writer(out, o.batch.method, Format::JsonLines, o.batch.echo);
+    writer.Row(0, {}, t.mode, r, &t);
   } else {
     PrintCase(t.mode, r, o.batch.method, out);
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "sizecli/Inputs.h"
 #include "sizecli/Text.h"
 
 namespace sizecli {
@@ -90,8 +91,8 @@ void AppendFixed(std::string& s, double v, int decimals) {
   s.append(buf, r.ptr);
 }
 
-RowWriter::RowWriter(std::ostream& out, Method method, Format format)
-    : out_(out), method_(method), format_(format) {
+RowWriter::RowWriter(std::ostream& out, Method method, Format format, bool echo)
+    : out_(out), method_(method), format_(format), echo_(echo) {
   buf_.reserve(kFlushBytes * 2);
   if (format_ == Format::JsonLines) return;
   buf_ += "line,tag,mode,result,unit,kv,status,message,input";
@@ -99,15 +100,48 @@ RowWriter::RowWriter(std::ostream& out, Method method, Format format)
     buf_ +=
         ",iec_result,iec_choked,iec_difference_percent,iec_message,iec_kv,iec_cv,iec_x,"
         "iec_fgamma_xt,iec_y,iec_z";
+  if (echo_) {
+    for (const Input& i : Inputs()) {
+      buf_ += ",in_";
+      buf_ += i.name;
+    }
+  }
   buf_ += '\n';
 }
 
+void RowWriter::CsvEcho(const CaseText* inputs) {
+  for (const Input& i : Inputs()) {
+    buf_ += ',';
+    if (inputs) AppendCsvCell(buf_, inputs->*i.text);
+  }
+}
+
+void RowWriter::JsonEcho(const CaseText* inputs) {
+  JsonObject o(buf_);
+  if (!inputs) return;
+  for (const Input& i : Inputs()) {
+    if (!(inputs->*i.text).empty()) o.String(i.name, inputs->*i.text);
+  }
+}
+
 void RowWriter::Row(long line, std::string_view tag, std::optional<engine::CalcType> mode,
-                    const CaseOutcome& r) {
+                    const CaseOutcome& r, const CaseText* inputs) {
   if (format_ == Format::JsonLines) {
     JsonRow(line, tag, mode, r);
+    if (echo_) {
+      buf_.pop_back();  // the row's '}' and line end, to add the inputs inside it
+      buf_.pop_back();
+      buf_ += ",\"inputs\":";
+      JsonEcho(inputs);
+      buf_ += "}\n";
+    }
   } else {
     CsvRow(line, tag, mode, r);
+    if (echo_) {
+      buf_.pop_back();  // the line end
+      CsvEcho(inputs);
+      buf_ += '\n';
+    }
   }
   if (buf_.size() >= kFlushBytes) Flush();
 }

@@ -16,12 +16,15 @@ enum class Format { Csv, JsonLines };
 
 class RowWriter {
  public:
-  RowWriter(std::ostream& out, Method method, Format format);
+  // echo: the case's inputs as written are repeated in each row (CSV columns in_flow, ...;
+  // JSON object "inputs").
+  RowWriter(std::ostream& out, Method method, Format format, bool echo = false);
   ~RowWriter() { Flush(); }
 
-  // line 0: a single case (JSON "line": null); mode nothing: a row whose mode is unknown.
+  // line 0: a single case (JSON "line": null); mode nothing: a row whose mode is unknown;
+  // inputs nullptr: a row that could not be read into a case.
   void Row(long line, std::string_view tag, std::optional<engine::CalcType> mode,
-           const CaseOutcome& r);
+           const CaseOutcome& r, const CaseText* inputs = nullptr);
   // Writes what is buffered; false once the output has failed.
   bool Flush();
 
@@ -32,10 +35,13 @@ class RowWriter {
   void JsonRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,
                const CaseOutcome& r);
   void JsonIec(const IecOutcome& i);
+  void CsvEcho(const CaseText* inputs);
+  void JsonEcho(const CaseText* inputs);
 
   std::ostream& out_;
   Method method_;
   Format format_;
+  bool echo_;
   std::string buf_;
 };
 

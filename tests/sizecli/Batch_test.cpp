@@ -123,6 +123,29 @@ TEST(BatchTest, SemicolonsAndDecimalCommas) {
   EXPECT_EQ(bad.status, 2);
 }
 
+// --echo repeats the inputs as written, in CSV and in JSON; a row that could not be read has
+// none.
+TEST(BatchTest, EchoRepeatsTheInputs) {
+  const std::string input = "mode,flow,sg,inlet,drop,temp\ncv,20 scfm,1,100,10,70\ncv,\"1\n";
+  const Ran csv = RunCli({"--csv", "-", "--method", "design", "--echo"}, input);
+  EXPECT_NE(csv.out.find(",input,in_flow,in_cv,in_sg,in_gas,in_inlet,in_drop,in_outlet,in_temp,"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(csv.out.find("\n2,,cv,0.61,,0.53,ok,,,20 scfm,,1,,100,10,,70,,,,,,,,\n"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(
+      csv.out.find("quoted cell is not closed before the end of the line\",,,,,,,,,,,,,,,,,\n"),
+      std::string::npos)
+      << csv.out;
+  const Ran json = RunCli({"--csv", "-", "--method", "design", "--echo", "--json"}, input);
+  EXPECT_NE(json.out.find(",\"inputs\":{\"flow\":\"20 scfm\",\"sg\":\"1\",\"inlet\":\"100\","
+                          "\"drop\":\"10\",\"temp\":\"70\"}}\n"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find(",\"inputs\":{}}\n"), std::string::npos) << json.out;
+}
+
 // A line that cannot be read gives one error row, and reading goes on at the next line.
 TEST(BatchTest, AnUnclosedQuoteCostsItsOwnLineOnly) {
   const Ran r = RunCli({"--csv", "-", "--method", "design"},
