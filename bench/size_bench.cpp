@@ -1,14 +1,21 @@
-// brevanto-size over a generated batch of 1,000,000 cases: rows per second end to end (CSV in,
-// CSV out, the window's exact texts), with the window's method alone and with the IEC
-// cross-check; then the equations alone, numbers in and number out, per call. Times are the
-// thread's CPU time. A timing program, run by `make bench`; never a test.
+// brevanto-size over a generated batch of 1,000,000 cases: rows per second file to file (the
+// program itself, --csv FILE > FILE, its CPU time) for cases in the window's units and for
+// varied cases (units, gases, Peng-Robinson), with each method; then in process (CSV in, CSV
+// out, the window's exact texts); then the equations alone, numbers in and number out, per call.
+// Times are the thread's CPU time. A timing program, run by `make bench`; never a test.
 //
 //   brevanto_size_bench [rows]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -81,6 +88,105 @@ std::string Generate(size_t rows) {
   return csv;
 }
 
+// Varied cases: every unit form, table gases (Peng-Robinson), sg, outlet pressures, styles and
+// xT, the three modes.
+std::string GenerateVaried(size_t rows) {
+  std::mt19937_64 rng(12);
+  std::uniform_real_distribution<double> u(0, 1);
+  static const char* const kGases[] = {"air", "methane",  "nitrogen", "natural gas",
+                                       "co2", "hydrogen", "ethane",   ""};
+  static const char* const kFlowUnits[] = {"scfm", "Nm3/h", "lpm",    "Sm3/h",
+                                           "kg/h", "Am3/h", "MMSCFD", "lb/h"};
+  static const char* const kStyles[] = {"globe", "ball", "butterfly", ""};
+  std::string csv = "tag,mode,flow,cv,gas,sg,inlet,drop,outlet,temp,xt,style\n";
+  csv.reserve(rows * 90);
+  char line[256];
+  for (size_t i = 0; i < rows; ++i) {
+    const char* gas = kGases[i % 8];
+    const double bar = 2 + 60 * u(rng), frac = 0.02 + 0.6 * u(rng), kelvin = 280 + 150 * u(rng);
+    char flow[48] = "", cv[24] = "", drop[32] = "", outlet[32] = "", temp[24], inlet[32];
+    const int mode = static_cast<int>(i % 3);
+    if (mode != 1)
+      std::snprintf(flow, sizeof flow, "%.3f%s", 10 + 2000 * u(rng), kFlowUnits[(i / 3) % 8]);
+    if (mode != 0) std::snprintf(cv, sizeof cv, "%.2f", 1 + 100 * u(rng));
+    if (i % 4 == 0) {
+      std::snprintf(inlet, sizeof inlet, "%.3fbarg", bar);
+    } else {
+      std::snprintf(inlet, sizeof inlet, "%.2fkPa", bar * 100);
+    }
+    if (mode != 2) {
+      if (i % 5 == 0) {
+        std::snprintf(outlet, sizeof outlet, "%.3fbara", bar * (1 - frac));
+      } else if (i % 5 == 1) {
+        std::snprintf(drop, sizeof drop, "%.2f%%", frac * 100);
+      } else {
+        std::snprintf(drop, sizeof drop, "%.3fkPa", bar * 100 * frac * 0.9);
+      }
+    }
+    std::snprintf(temp, sizeof temp, i % 2 ? "%.2fC" : "%.2fK", i % 2 ? kelvin - 273.15 : kelvin);
+    const char* style = kStyles[(i / 7) % 4];
+    std::snprintf(line, sizeof line, "V%zu,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", i,
+                  mode == 0   ? "cv"
+                  : mode == 1 ? "flow"
+                              : "drop",
+                  flow, cv, gas, *gas ? "" : "0.75", inlet, drop, outlet, temp, *style ? "" : "0.6",
+                  style);
+    csv += line;
+  }
+  return csv;
+}
+
+// brevanto-size --csv FILE > FILE as its own process: rows per second of its CPU time (user
+// and system, one core).
+double FileToFile(const std::string& input, size_t rows, const char* method,
+                  double* share = nullptr) {
+  const std::string out = input + ".out";
+  pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
+    execl(BREVANTO_SIZE_PATH, BREVANTO_SIZE_PATH, "--csv", input.c_str(), "--method", method,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) > 1) {
+    std::fprintf(stderr, "brevanto-size failed on %s\n", input.c_str());
+    std::exit(1);
+  }
+  if (share) {  // the share of rows with a result: a batch of refusals would be fast and useless
+    std::ifstream written(out);
+    size_t all = 0, sized = 0;
+    for (std::string row; std::getline(written, row); ++all)
+      sized += row.find(",ok,") != std::string::npos || row.find(",caution,") != std::string::npos;
+    *share = all > 1 ? static_cast<double>(sized) / static_cast<double>(all - 1) : 0;
+  }
+  std::remove(out.c_str());
+  const double seconds =
+      static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  return static_cast<double>(rows) / seconds;
+}
+
+void FileToFileFigures(const std::string& name, const std::string& csv, size_t rows) {
+  const std::string path = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           std::string("/brevanto-size-bench-") + name + ".csv";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << csv;
+  }
+  for (const char* method : {"design", "iec", "both"}) {
+    double share = 0;
+    double best = FileToFile(path, rows, method, &share);
+    for (int run = 0; run < 2; ++run) best = std::max(best, FileToFile(path, rows, method));
+    std::printf("file to file, %-14s --method %-6s %9.0f rows/s  (%.2f us/row, %.0f %% sized)\n",
+                name.c_str(), method, best, 1e6 / best, share * 100);
+  }
+  std::remove(path.c_str());
+}
+
 double EndToEnd(const std::string& csv, size_t rows, const char* method, size_t& bytesOut) {
   std::istringstream in(csv);
   CountingBuf buf;
@@ -115,6 +221,10 @@ int main(int argc, char** argv) {
   std::printf("generating %zu cases...\n", rows);
   const std::string csv = Generate(rows);
   std::printf("input %.1f MB\n", static_cast<double>(csv.size()) / 1e6);
+
+  // File to file, as a user runs it: the window's units, then varied rows.
+  FileToFileFigures("window-units", csv, rows);
+  FileToFileFigures("varied", GenerateVaried(rows), rows);
 
   for (const char* method : {"design", "both"}) {
     size_t bytes = 0;

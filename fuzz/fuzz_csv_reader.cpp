@@ -2,7 +2,8 @@
 //
 // The whole input is the file. Beyond "no crash, no sanitizer report, no endless loop" it checks
 // that
-// - records come in order of their lines, each with at least one cell;
+// - every line that holds more than blanks gives exactly one record, in order of the lines, on
+//   its own line number, each with at least one cell (a line that cannot be read included);
 // - no sound record is longer than the limit, and the cells of all records together are never
 //   longer than the input;
 // - a sound record written back with quotes where needed reads as the same cells.
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_property.h"
@@ -46,18 +48,45 @@ std::string Written(const std::vector<std::string>& cells) {
   return line + "\n";
 }
 
+// The 1-based numbers of the lines (ended by CRLF, LF or CR) that hold more than blanks, after
+// a byte-order mark at the start.
+std::vector<long> NonBlankLines(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<long> lines;
+  long line = 1;
+  bool nonBlank = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (nonBlank) lines.push_back(line);
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++line;
+      nonBlank = false;
+    } else if (c != ' ' && c != '\t') {
+      nonBlank = true;
+    }
+  }
+  if (nonBlank) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   std::istringstream in(input);
   sizecli::CsvReader csv(in, kLimit);
+  csv.SetDelimiter(csv.GuessDelimiter());  // ';' or ',', as brevanto-size reads a batch
+  const std::vector<long> expected = NonBlankLines(input);
+  size_t records = 0;
   long lastLine = 0;
   size_t cellBytes = 0;
   std::vector<std::string> cells;
   while (csv.Next()) {
-    Check(csv.Line() > lastLine, "records come in order of their lines",
-          std::to_string(csv.Line()) + " after " + std::to_string(lastLine));
+    Check(records < expected.size() && csv.Line() == expected[records],
+          "one record per line that holds more than blanks, on its line",
+          "record " + std::to_string(records + 1) + " on line " + std::to_string(csv.Line()));
+    ++records;
     lastLine = csv.Line();
     if (!csv.Error().empty()) continue;
     Check(csv.CellCount() >= 1, "a record has a cell", "line " + std::to_string(lastLine));
@@ -82,5 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(!back.Next(), "a record written back is one record", Written(cells));
   }
+  Check(records == expected.size(), "every line that holds more than blanks gives a record",
+        std::to_string(records) + " records for " + std::to_string(expected.size()) + " lines");
   return 0;
 }

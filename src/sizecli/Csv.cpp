@@ -7,10 +7,28 @@ namespace {
 constexpr size_t kBufferBytes = 1 << 16;
 constexpr int kEnd = -1;
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+bool IsBlank(int c) {
+  return c == ' ' || c == '\t';
+}
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in, size_t maxRecordBytes)
-    : in_(in), maxRecordBytes_(maxRecordBytes), buffer_(kBufferBytes) {}
+CsvReader::CsvReader(std::istream& in, size_t maxRecordBytes, char delimiter)
+    : in_(in), maxRecordBytes_(maxRecordBytes), delimiter_(delimiter), buffer_(kBufferBytes) {}
+
+char CsvReader::GuessDelimiter() {
+  if (Peek() == kEnd) return delimiter_;
+  bool quoted = false;
+  size_t commas = 0, semicolons = 0;
+  for (size_t i = pos_; i < end_ && (quoted || (buffer_[i] != '\n' && buffer_[i] != '\r')); ++i) {
+    const char c = buffer_[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+  }
+  return semicolons > 0 && commas == 0 ? ';' : ',';
+}
 
 int CsvReader::Peek() {
   if (pos_ == end_) {
@@ -40,18 +58,53 @@ void CsvReader::Fail(const std::string& what) {
   if (error_.empty()) error_ = "column " + std::to_string(count_) + ": " + what;
 }
 
-void CsvReader::SkipRestOfLine() {
+void CsvReader::EndLine(int c) {
+  if (c == '\r' && Peek() == '\n') Get();
+  ++nextLine_;
+}
+
+bool CsvReader::SkipRestOfLine() {
+  bool more = false;
   for (int c = Get(); c != kEnd; c = Get()) {
-    if (c == '\n') {
-      ++nextLine_;
-      return;
+    if (c == '\n' || c == '\r') {
+      EndLine(c);
+      break;
     }
-    if (c == '\r') {
-      if (Peek() == '\n') Get();
-      ++nextLine_;
-      return;
-    }
+    more = more || !IsBlank(c);
   }
+  return more;
+}
+
+// A whole line in the buffer without a quote: its cells are the spans between commas. Anything
+// else (a quote, a line over the buffer's end or over the limit) is left to the byte-by-byte
+// reader. kNo: not taken; kRecord: a record; kBlank: a line of blanks, skipped.
+CsvReader::Fast CsvReader::TryFastLine() {
+  const char* begin = buffer_.data() + pos_;
+  const char* end = buffer_.data() + end_;
+  const char* p = begin;
+  bool blank = true;
+  while (p != end && *p != '\n' && *p != '\r') {
+    if (*p == '"') return Fast::kNo;
+    blank = blank && IsBlank(static_cast<unsigned char>(*p));
+    ++p;
+  }
+  // The line end must be in the buffer, and a CR's LF too when there is one.
+  if (p == end || (*p == '\r' && p + 1 == end && in_)) return Fast::kNo;
+  if (static_cast<size_t>(p - begin) > maxRecordBytes_) return Fast::kNo;
+  error_.clear();
+  count_ = 0;
+  line_ = nextLine_++;
+  pos_ += static_cast<size_t>(p - begin) + 1;
+  if (*p == '\r' && p + 1 != end && p[1] == '\n') ++pos_;
+  if (blank) return Fast::kBlank;
+  for (const char* cell = begin;;) {
+    const char* comma = cell;
+    while (comma != p && *comma != delimiter_) ++comma;
+    NewCell().assign(cell, comma);
+    if (comma == p) break;
+    cell = comma + 1;
+  }
+  return Fast::kRecord;
 }
 
 bool CsvReader::Next() {
@@ -64,28 +117,37 @@ bool CsvReader::Next() {
   }
   for (;;) {
     if (Peek() == kEnd) return false;
+    const Fast fast = TryFastLine();
+    if (fast == Fast::kRecord) return true;
+    if (fast == Fast::kBlank) continue;
     error_.clear();
     count_ = 0;
     bytes_ = 0;
     line_ = nextLine_;
-    bool quotedAny = false;
+    bool blank = true;  // nothing but blanks so far, no quote
     std::string* cell = &NewCell();
     enum { kStart, kPlain, kQuoted, kAfterQuote } state = kStart;
     for (;;) {
-      int c = Get();
-      if (c != kEnd && ++bytes_ > maxRecordBytes_) {
-        Fail("the row is longer than " + std::to_string(maxRecordBytes_) + " bytes");
-        if (c != '\n')
-          SkipRestOfLine();
-        else
-          ++nextLine_;
+      const int c = Get();
+      if (c == kEnd) {
+        if (state == kQuoted) Fail("a quoted cell is not closed before the end of the line");
         break;
       }
-      if (state == kQuoted) {
-        if (c == kEnd) {
-          Fail("a quoted cell is not closed before the end of the input");
-          break;
+      if (c == '\n' || c == '\r') {
+        if (state == kQuoted) Fail("a quoted cell is not closed before the end of the line");
+        EndLine(c);
+        break;
+      }
+      if (++bytes_ > maxRecordBytes_) {
+        // A line of blanks alone holds no record, however long.
+        if (SkipRestOfLine() || !blank || !IsBlank(c)) {
+          blank = false;
+          Fail("the row is longer than " + std::to_string(maxRecordBytes_) + " bytes");
         }
+        break;
+      }
+      blank = blank && IsBlank(c);
+      if (state == kQuoted) {
         if (c == '"') {
           if (Peek() == '"') {
             Get();
@@ -95,17 +157,10 @@ bool CsvReader::Next() {
           }
           continue;
         }
-        if (c == '\n') ++nextLine_;
         cell->push_back(static_cast<char>(c));
         continue;
       }
-      if (c == kEnd) break;
-      if (c == '\n' || c == '\r') {
-        if (c == '\r' && Peek() == '\n') Get();
-        ++nextLine_;
-        break;
-      }
-      if (c == ',') {
+      if (c == delimiter_) {
         cell = &NewCell();
         state = kStart;
         continue;
@@ -118,7 +173,6 @@ bool CsvReader::Next() {
       if (c == '"') {
         if (state == kStart) {
           state = kQuoted;
-          quotedAny = true;
           continue;
         }
         Fail("a quote inside an unquoted cell");
@@ -128,11 +182,7 @@ bool CsvReader::Next() {
       state = kPlain;
       cell->push_back(static_cast<char>(c));
     }
-    // An empty line, or one of blanks only, holds no record.
-    if (error_.empty() && count_ == 1 && !quotedAny &&
-        cells_[0].find_first_not_of(" \t") == std::string::npos) {
-      continue;
-    }
+    if (blank && error_.empty()) continue;
     return true;
   }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // A streaming reader of comma-separated records (RFC 4180 and the files spreadsheets write):
-// quoted cells with "" for a quote and line breaks inside, a UTF-8 byte-order mark, CRLF or LF
-// line ends, empty lines skipped. It holds one record at a time, so memory stays flat whatever
-// the size of the file; a record longer than the limit is refused, not stored.
+// quoted cells with "" for a quote, a UTF-8 byte-order mark, CRLF, LF or CR line ends, lines of
+// blanks skipped. One line is one record: a line break ends the record even inside quotes (a
+// cell left open is that line's error), so a line that cannot be read costs that line alone and
+// every other non-blank line still gives its own record. It holds one record at a time, so
+// memory stays flat whatever the size of the file; a line longer than the limit is refused, not
+// stored.
 #include <cstddef>
 #include <istream>
 #include <string>
@@ -12,28 +15,40 @@ namespace sizecli {
 
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in, size_t maxRecordBytes = size_t{1} << 20);
+  explicit CsvReader(std::istream& in, size_t maxRecordBytes = size_t{1} << 20,
+                     char delimiter = ',');
 
-  // The next record that is not an empty line; false at the end of the input. A malformed
-  // record still returns true, with Error() saying what is wrong (its cells are not usable);
+  // The delimiter the first line uses: ';' when it has semicolons and no commas outside
+  // quotes (as spreadsheets write where the comma is the decimal mark), else ','. Call it
+  // before the first Next; it reads ahead without taking anything.
+  char GuessDelimiter();
+  void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
+  char Delimiter() const { return delimiter_; }
+
+  // The record of the next line that is not blank; false at the end of the input. A malformed
+  // line still returns true, with Error() saying what is wrong (its cells are not usable);
   // reading goes on at the next line.
   bool Next();
 
   size_t CellCount() const { return count_; }
   const std::string& Cell(size_t i) const { return cells_[i]; }
-  long Line() const { return line_; }  // 1-based line on which the record starts
+  long Line() const { return line_; }  // 1-based line of the record
   // Empty for a sound record; otherwise "column 3: a quote inside an unquoted cell" and such.
   const std::string& Error() const { return error_; }
 
  private:
+  enum class Fast { kNo, kRecord, kBlank };
+  Fast TryFastLine();
   int Get();
   int Peek();
   std::string& NewCell();
   void Fail(const std::string& what);
-  void SkipRestOfLine();
+  bool SkipRestOfLine();  // true when the rest held more than blanks
+  void EndLine(int c);    // after a CR or LF: a CRLF is one line end
 
   std::istream& in_;
   size_t maxRecordBytes_;
+  char delimiter_;
   std::vector<char> buffer_;
   size_t pos_ = 0, end_ = 0;
   bool started_ = false;

@@ -1,7 +1,11 @@
 #include "sizecli/Sizer.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
+#include <utility>
 
 #include "engine/SizingMethod.h"
 #include "engine/State.h"
@@ -19,7 +23,7 @@ namespace iec = standards::iec60534;
 // The inputs beyond the window's (gas, xT, Z) and each quantity in SI, read once: the IEC
 // method takes them as given, without the window's two-decimal percentage box.
 struct CaseInputs {
-  const standards::Gas* gas = nullptr;
+  std::optional<standards::GasProperties> gas;  // named or given by mw; nothing with sg
   double xt = iec::kDefaultXt;
   std::optional<double> z;
   bool haveInlet = false;
@@ -49,13 +53,40 @@ std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
+// A plain decimal ("-12.34": digits with at most one point between digits) read directly: the
+// window's reading of such a text is the double nearest to it, which from_chars gives too.
+std::optional<double> PlainDecimal(std::string_view t) {
+  constexpr size_t kLongest = 32;
+  const size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t.size() <= sign || t.size() > kLongest) return std::nullopt;
+  size_t point = 0;
+  for (size_t i = sign; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') continue;
+    if (t[i] != '.' || point || i == sign || i + 1 == t.size()) return std::nullopt;
+    point = i;
+  }
+  double v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
 // A number as the window reads a box (exactly TextToNumber's reading), finite.
-std::optional<double> Number(std::string_view text) {
+std::optional<double> ReadNumber(std::string_view text) {
+  if (std::optional<double> plain = PlainDecimal(text)) return plain;
   thread_local std::string buffer;
   buffer.assign(text);
   const std::optional<double> n = engine::TryTextToNumber(buffer);
   if (n && !std::isfinite(*n)) return std::nullopt;
   return n;
+}
+
+namespace {
+
+std::optional<double> Number(std::string_view text) {
+  return ReadNumber(text);
 }
 
 // A plain number (cv, sg, xt, z): nothing when empty.
@@ -73,6 +104,7 @@ bool ReadPlain(const char* input, std::string_view text, std::optional<double>& 
 struct Quantified {
   bool given = false;
   bool percent = false;
+  standards::UnitKind kind = standards::UnitKind::Plain;
   double value = 0;
   double si = 0;
 };
@@ -82,8 +114,8 @@ bool HasDigit(std::string_view s) {
 }
 
 bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quantified& r,
-                  CaseOutcome& out) {
-  const char* input = QuantityName(q);
+                  CaseOutcome& out, const char* input = nullptr) {
+  if (!input) input = QuantityName(q);
   r = Quantified{};
   text = Trim(text);
   if (text.empty()) return true;
@@ -105,8 +137,10 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   const std::optional<double> n = Number(w.number);
   if (!n) return Refuse(out, input, Quoted(text) + " is not a number");
   r.given = true;
+  r.kind = unit.kind;
   r.percent = unit.kind == standards::UnitKind::Percent;
-  r.value = r.percent ? *n : ToDesignUnit(q, unit, *n);
+  const bool plain = unit.kind == standards::UnitKind::Plain;
+  r.value = r.percent ? *n : plain ? ToDesignUnit(q, unit, *n) : 0;  // others: ConvertFlow
   r.si = r.percent ? 0 : standards::ToSi(unit, *n);
   if (std::isfinite(r.value) && std::isfinite(r.si)) return true;
   return Refuse(out, input, Quoted(text) + " is beyond the range of numbers");
@@ -119,6 +153,53 @@ const standards::ValveStyle* FindStyle(std::string_view name) {
   return nullptr;
 }
 
+// A gas not in the table, from mw and gamma, with critical constants when tc, pc and omega
+// are all given.
+bool ReadCustomGas(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
+  std::optional<double> mw, gamma, tc, pc, omega;
+  if (!ReadPlain("mw", in.mw, mw, out) || !ReadPlain("gamma", in.gamma, gamma, out) ||
+      !ReadPlain("tc", in.tc, tc, out) || !ReadPlain("pc", in.pc, pc, out) ||
+      !ReadPlain("omega", in.omega, omega, out))
+    return false;
+  if (!mw) {
+    for (auto [name, v] : {std::pair{"gamma", gamma}, std::pair{"tc", tc}, std::pair{"pc", pc},
+                           std::pair{"omega", omega}})
+      if (v) return Refuse(out, name, std::string(name) + " describes a gas given by mw; give mw");
+    return true;
+  }
+  if (!(*mw > 0)) return Refuse(out, "mw", "mw must be above 0 (g/mol)");
+  if (!gamma) return Refuse(out, "gamma", "a gas given by mw needs its gamma (cp/cv) too");
+  if (!(*gamma > 1 && *gamma < 2)) return Refuse(out, "gamma", "gamma must lie between 1 and 2");
+  standards::GasProperties g{"the gas", *mw * 1e-3, *gamma, std::nullopt};
+  if (tc || pc || omega) {
+    if (!tc || !pc || !omega) return Refuse(out, "tc", "give tc, pc and omega together");
+    if (!(*tc > 0)) return Refuse(out, "tc", "tc must be above 0 (K)");
+    if (!(*pc > 0)) return Refuse(out, "pc", "pc must be above 0 (bar a)");
+    if (!(*omega > -1 && *omega < 2))
+      return Refuse(out, "omega", "omega must lie between -1 and 2");
+    g.critical = standards::CriticalConstants{*tc, *pc * standards::kPaPerBar, *omega};
+  }
+  c.gas = g;
+  return true;
+}
+
+// One of sg, gas and mw (or none, which the design method's own check answers).
+bool ReadGas(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
+  const std::string_view gas = Trim(in.gas);
+  const int given = !Trim(in.sg).empty() + !gas.empty() + !Trim(in.mw).empty();
+  if (given > 1)
+    return Refuse(out, gas.empty() ? "mw" : "gas", "give one of sg, gas and mw, not two");
+  if (gas.empty()) return ReadCustomGas(in, c, out);
+  if (!Trim(in.gamma).empty()) return Refuse(out, "gamma", "gamma goes with mw, not with gas");
+  const standards::Gas* found = standards::FindGas(gas);
+  if (!found)
+    return Refuse(
+        out, "gas",
+        "unknown gas " + Quoted(gas) + " (gases: " + std::string(standards::GasList()) + ")");
+  c.gas = standards::GasOf(*found);
+  return true;
+}
+
 // The sought quantity left empty, gas or sg, style or xt, and the IEC inputs in range.
 bool ReadCaseInputs(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
   const CalcType mode = in.mode;
@@ -129,15 +210,8 @@ bool ReadCaseInputs(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
         out, ModeName(mode),
         std::string(ModeName(mode)) + " mode computes the " + ModeName(mode) + "; leave it empty");
   }
-  const std::string_view gas = Trim(in.gas), style = Trim(in.style);
-  if (!gas.empty()) {
-    if (!Trim(in.sg).empty()) return Refuse(out, "gas", "give sg or gas, not both");
-    c.gas = standards::FindGas(gas);
-    if (!c.gas)
-      return Refuse(
-          out, "gas",
-          "unknown gas " + Quoted(gas) + " (gases: " + std::string(standards::GasList()) + ")");
-  }
+  if (!ReadGas(in, c, out)) return false;
+  const std::string_view style = Trim(in.style);
   std::optional<double> xt, z;
   if (!ReadPlain("xt", in.xt, xt, out) || !ReadPlain("z", in.z, z, out)) return false;
   if (!style.empty()) {
@@ -155,6 +229,20 @@ bool ReadCaseInputs(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
   c.xt = xt.value_or(iec::kDefaultXt);
   c.z = z;
   return true;
+}
+
+void AppendGeneral(std::string& s, double v, int digits) {
+  char number[32];
+  s.append(
+      number,
+      std::to_chars(number, number + sizeof number, v, std::chars_format::general, digits).ptr);
+}
+
+// Z for an actual flow: given, by the equation of state for a gas with critical constants, or 1.
+double ActualZ(const CaseInputs& c, double kelvin, double pascal) {
+  if (c.z) return *c.z;
+  if (c.gas && c.gas->critical) return standards::DecidePhase(*c.gas->critical, kelvin, pascal).z;
+  return 1;
 }
 
 // The percentage box the window fills from a drop in psi: 0 (empty) when there is no inlet
@@ -191,25 +279,88 @@ void TakeDrop(const Quantified& d, engine::SizingValues& v, CaseInputs& c) {
   c.dropSi = d.value / 100 * c.inletSi;
 }
 
+// An outlet pressure instead of the drop: the drop is the difference, in psi for the design
+// method and in SI for the IEC method.
+bool DropFromOutlet(CalcType mode, const Quantified& inlet, const Quantified& outlet,
+                    Quantified& drop, CaseOutcome& out) {
+  if (!outlet.given) return true;
+  if (drop.given) return Refuse(out, "outlet", "give drop or outlet, not both");
+  if (mode == CalcType::ctPd)
+    return Refuse(out, "outlet", "drop mode computes the drop; leave outlet empty");
+  if (!inlet.given) return true;  // the design method's check asks for the inlet
+  drop.given = true;
+  drop.value = inlet.value - outlet.value;
+  drop.si = inlet.si - outlet.si;
+  return true;
+}
+
+// A mass flow through the molar mass, an actual flow at the inlet through p1 V = Z n R T1,
+// into an amount (mol/s) and the design method's scfm.
+// The conversion is stated in the outcome: "= 1234.57 scfm (M 16.043 g/mol)".
+bool ConvertFlow(std::string_view text, Quantified& flow, std::optional<double> sg,
+                 const Quantified& inlet, const Quantified& temp, const CaseInputs& c,
+                 CaseOutcome& out) {
+  if (!flow.given || flow.kind == standards::UnitKind::Plain) return true;
+  std::string& how = out.flowTaken;  // written after the flow below
+  how.clear();
+  if (flow.kind == standards::UnitKind::MassFlow) {
+    if (!sg || !(*sg > 0)) return Refuse(out, "flow", "a mass flow needs sg, gas or mw");
+    const double m = *sg * standards::kAirMolarMass;
+    flow.si /= m;
+    how += "M ";
+    AppendGeneral(how, m * 1e3, 6);
+    how += " g/mol";
+  } else {
+    if (!inlet.given || !temp.given || !(inlet.si > 0) || !(temp.si > 0))
+      return Refuse(out, "flow", "an actual flow needs the inlet pressure and temperature");
+    const double z = ActualZ(c, temp.si, inlet.si);
+    flow.si *= inlet.si / (z * standards::kGasConstant * temp.si);
+    how += "Z ";
+    AppendGeneral(how, z, 5);
+    how += ", p1 ";
+    AppendGeneral(how, inlet.si / 1e3, 6);
+    how += " kPa, T1 ";
+    AppendGeneral(how, temp.si, 6);
+    how += " K";
+  }
+  flow.value = standards::FromSi(DesignUnit(Quantity::Flow), flow.si);
+  if (!std::isfinite(flow.value)) {
+    how.clear();
+    return Refuse(out, "flow", "the flow is beyond the range of numbers");
+  }
+  out.flowScfm = flow.value;
+  std::string taken(Trim(text));
+  taken += " = ";
+  AppendGeneral(taken, flow.value, 9);
+  taken += " scfm (";
+  how.insert(0, taken);
+  out.flowTaken += ')';
+  return true;
+}
+
 // The window's reading order: flow, CV, SG, inlet, drop (and percentage), temperature; the
 // first text that cannot be read stops it.
 bool ReadAsTheWindowReads(const CaseText& in, const DefaultUnits& units, CaseInputs& c,
                           engine::SizingValues& v, CaseOutcome& out) {
-  Quantified flow, inlet, drop, temp;
+  Quantified flow, inlet, drop, outlet, temp;
   std::optional<double> cv, sg;
   if (!ReadQuantity(Quantity::Flow, in.flow, units.flow, flow, out) ||
       !ReadPlain("cv", in.cv, cv, out) || !ReadPlain("sg", in.sg, sg, out) ||
       !ReadQuantity(Quantity::Inlet, in.inlet, units.inlet, inlet, out) ||
       !ReadQuantity(Quantity::Drop, in.drop, units.drop, drop, out) ||
+      !ReadQuantity(Quantity::Inlet, in.outlet, units.outlet, outlet, out, "outlet") ||
       !ReadQuantity(Quantity::Temperature, in.temp, units.temp, temp, out))
     return false;
+  if (c.gas) sg = c.gas->molarMass / standards::kAirMolarMass;
+  if (!DropFromOutlet(in.mode, inlet, outlet, drop, out)) return false;
+  if (!ConvertFlow(in.flow, flow, sg, inlet, temp, c, out)) return false;
   v.FlowScfh = flow.value * kMinutesPerHour;
   if (!std::isfinite(v.FlowScfh)) {
     Fail(out, Status::Warning, engine::kInvalidNumber, "flow");  // as the window overflows
     return false;
   }
   v.Cv = cv.value_or(0);
-  v.Sg = c.gas ? c.gas->molarMass / standards::kAirMolarMass : sg.value_or(0);
+  v.Sg = sg.value_or(0);
   v.InletPsia = inlet.value;
   v.TemperatureF = temp.given ? temp.value : engine::NoTemperature;
   c.haveInlet = inlet.given;
@@ -293,7 +444,7 @@ standards::GasSizingCase IecCase(CalcType mode, const engine::SizingValues& v,
   k.molarFlow = c.flowSi;
   k.kv = v.Cv * iec::kKvPerCv;
   if (c.gas) {
-    k.gas = standards::GasOf(*c.gas);
+    k.gas = *c.gas;
   } else {
     k.gas.molarMass = v.Sg * standards::kAirMolarMass;
     k.gas.name = "the gas";
@@ -325,10 +476,16 @@ void CrossCheck(CalcType mode, const engine::SizingValues& v, const CaseInputs& 
       r.value = s.dropPa / standards::kPaPerPsi;
       break;
   }
-  if (out.hasResult && r.value != 0) {
-    r.differencePercent = (out.value - r.value) / r.value * 100;
-    r.hasDifference = true;
-  }
+}
+
+// Why a gas with critical constants is no gas at the inlet, from the IEC method's own decision
+// where it ran, "" when it is a gas.
+std::string Liquid(const CaseInputs& c, const CaseOutcome& out) {
+  if (!c.gas || !c.gas->critical) return {};
+  const standards::GasSizingResult& s = out.iec.sizing;
+  if (s.phase == standards::Phase::Liquid) return s.refusal;
+  if (out.iec.done) return {};
+  return standards::PhaseRefusal(*c.gas, c.kelvin, c.inletSi);
 }
 
 }  // namespace
@@ -339,6 +496,8 @@ void CaseOutcome::Reset() {
   input = "";
   hasResult = false;
   value = 0;
+  flowTaken.clear();
+  flowScfm = 0;
   text.clear();
   kvText.clear();
   iec.done = false;
@@ -409,16 +568,19 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
   engine::SizingValues v{};
   if (!ReadCaseInputs(in, c, out) || !ReadAsTheWindowReads(in, units, c, v, out)) return;
   if (!PassesChecks(in.mode, v, method, out)) return;
-  // A named gas that is a liquid at the inlet is sized by neither method.
-  if (c.gas) {
-    const std::string liquid =
-        standards::PhaseRefusal(standards::GasOf(*c.gas), c.kelvin, c.inletSi);
-    if (!liquid.empty()) return Fail(out, Status::Error, liquid, "gas");
+  if (method != Method::Design) CrossCheck(in.mode, v, c, out);
+  // A gas that is a liquid at the inlet is sized by neither method.
+  if (const std::string liquid = Liquid(c, out); !liquid.empty()) {
+    out.iec.done = false;
+    return Fail(out, Status::Error, liquid, "gas");
   }
   if (method != Method::Iec) SizeByDesign(in.mode, v, c, out);
-  if (method == Method::Design) return;
-  CrossCheck(in.mode, v, c, out);
-  if (method == Method::Iec && !out.iec.done) Fail(out, Status::Error, out.iec.message, "");
+  IecOutcome& iec = out.iec;
+  if (iec.done && out.hasResult && iec.value != 0) {
+    iec.differencePercent = (out.value - iec.value) / iec.value * 100;
+    iec.hasDifference = true;
+  }
+  if (method == Method::Iec && !iec.done) Fail(out, Status::Error, iec.message, "");
 }
 
 }  // namespace sizecli

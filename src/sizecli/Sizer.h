@@ -32,12 +32,21 @@ struct CaseText {
   std::string_view xt{};
   std::string_view z{};
   std::string_view style{};
+  std::string_view outlet{};  // instead of drop
+  // A gas not in the table: molar mass (g/mol), ratio of specific heats and, for the
+  // equation of state, critical temperature (K), critical pressure (bar a) and acentric factor.
+  std::string_view mw{};
+  std::string_view gamma{};
+  std::string_view tc{};
+  std::string_view pc{};
+  std::string_view omega{};
 };
 struct DefaultUnits {
   Unit flow = DesignUnit(Quantity::Flow);
   Unit inlet = *FindUnit(Quantity::Inlet, "");
   Unit drop = DesignUnit(Quantity::Drop);
   Unit temp = DesignUnit(Quantity::Temperature);
+  Unit outlet = *FindUnit(Quantity::Inlet, "");
 };
 
 struct IecOutcome {
@@ -57,6 +66,10 @@ struct CaseOutcome {
   double value = 0;    // the window's result before it is written
   std::string text;    // as the window's box shows it
   std::string kvText;  // cv mode: Kv = 0.865 Cv, written the same way
+  // A mass or actual flow as the standard flow both methods took: "100 kg/h = 1234.5 scfm
+  // (M 16.043 g/mol)"; empty when the flow was given as a standard flow.
+  std::string flowTaken;
+  double flowScfm = 0;
   IecOutcome iec;
 
   // Back to an empty outcome, keeping the strings' capacity across a batch.
@@ -66,6 +79,10 @@ struct CaseOutcome {
 const char* ResultUnit(engine::CalcType mode);  // "scfm", "", "psi"
 const char* ModeName(engine::CalcType mode);    // "flow", "cv", "drop"
 std::optional<engine::CalcType> ParseMode(std::string_view name);
+
+// A number as the window reads a box: exactly engine::TryTextToNumber's reading, finite only
+// (with a direct path for plain decimals).
+std::optional<double> ReadNumber(std::string_view text);
 
 // Needs engine::State.Decimals 2 and the point as decimal separator (PrepareEngine).
 void PrepareEngine();

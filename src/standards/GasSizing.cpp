@@ -158,7 +158,8 @@ GasSizingResult SizeGas(const GasSizingCase& c) {
   if (!Solved(c, k, r)) return r;
   // A pure substance cannot condense at a lower pressure at the same temperature; the check
   // at the outlet guards the equation of state's own decision all the same.
-  if (c.gas.critical) {
+  // Above the critical temperature there is no liquid at any pressure.
+  if (c.gas.critical && r.phase != Phase::Supercritical) {
     const double outlet = c.inletPa - r.dropPa;
     const PhaseDecision d = DecidePhase(*c.gas.critical, c.kelvin, outlet);
     if (!IsGas(c, d, outlet, "at the outlet pressure", r)) return r;

@@ -23,11 +23,16 @@ constexpr std::array kGases = {
     Gas{"helium", 4.003 * kG, 1.667, {5.19, 2.27 * kBar, -0.390}},
     Gas{"argon", 39.948 * kG, 1.667, {150.86, 48.98 * kBar, -0.002}},
     Gas{"propane", 44.097 * kG, 1.130, {369.83, 42.48 * kBar, 0.152}},
+    Gas{"ethane", 30.070 * kG, 1.19, {305.32, 48.72 * kBar, 0.099}},
+    Gas{"butane", 58.123 * kG, 1.094, {425.12, 37.96 * kBar, 0.200}},
+    Gas{"ethylene", 28.054 * kG, 1.24, {282.34, 50.41 * kBar, 0.087}},
+    Gas{"ammonia", 17.031 * kG, 1.31, {405.40, 113.53 * kBar, 0.257}},
+    Gas{"hydrogen sulfide", 34.082 * kG, 1.32, {373.40, 89.63 * kBar, 0.090}},
 };
 
 struct Alias {
-  const char* alias;
-  const char* name;
+  std::string_view alias;
+  std::string_view name;
 };
 constexpr std::array kAliases = {
     Alias{"n2", "nitrogen"},
@@ -41,6 +46,13 @@ constexpr std::array kAliases = {
     Alias{"natural-gas", "natural gas"},
     Alias{"carbon-dioxide", "carbon dioxide"},
     Alias{"ng", "natural gas"},
+    Alias{"c2h6", "ethane"},
+    Alias{"c4h10", "butane"},
+    Alias{"n-butane", "butane"},
+    Alias{"c2h4", "ethylene"},
+    Alias{"nh3", "ammonia"},
+    Alias{"h2s", "hydrogen sulfide"},
+    Alias{"hydrogen-sulfide", "hydrogen sulfide"},
 };
 
 }  // namespace
@@ -50,11 +62,19 @@ std::span<const Gas> GasTable() {
 }
 
 const Gas* FindGas(std::string_view name) {
+  // A batch names the same gas row after row: the last one found is tried first.
+  thread_local const Gas* last = nullptr;
+  if (last && EqualsIgnoringCase(last->name, name)) return last;
   for (const Alias& a : kAliases) {
     if (EqualsIgnoringCase(a.alias, name)) name = a.name;
   }
-  for (const Gas& g : kGases) {
-    if (EqualsIgnoringCase(g.name, name)) return &g;
+  static const std::array<std::string_view, kGases.size()> names = [] {
+    std::array<std::string_view, kGases.size()> n{};
+    for (size_t i = 0; i < kGases.size(); ++i) n[i] = kGases[i].name;
+    return n;
+  }();
+  for (size_t i = 0; i < kGases.size(); ++i) {
+    if (EqualsIgnoringCase(names[i], name)) return last = &kGases[i];
   }
   return nullptr;
 }

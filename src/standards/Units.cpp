@@ -10,6 +10,8 @@ constexpr double kLitresPerM3 = 1000;
 constexpr double kMolPerScf = kM3PerFt3 * MolesPerM3(kScfConditions);
 constexpr double kMolPerNm3 = MolesPerM3(kNormalConditions);
 constexpr double kMolPerSm3 = MolesPerM3(kStandardM3Conditions);
+constexpr double kKgPerLb = 0.45359237;
+constexpr double kPaPerMpa = 1e6;
 
 constexpr std::array kFlowUnits = {
     Unit{"scfm", kMolPerScf / kSecondsPerMinute, 0, UnitKind::Plain},
@@ -18,6 +20,13 @@ constexpr std::array kFlowUnits = {
     Unit{"lpm", kMolPerScf / kM3PerFt3 / kLitresPerM3 / kSecondsPerMinute, 0, UnitKind::Plain},
     Unit{"lps", kMolPerScf / kM3PerFt3 / kLitresPerM3, 0, UnitKind::Plain},
     Unit{"Nm3/h", kMolPerNm3 / kSecondsPerHour, 0, UnitKind::Plain},
+    Unit{"Sm3/h", kMolPerSm3 / kSecondsPerHour, 0, UnitKind::Plain},
+    Unit{"MMSCFD", 1e6 * kMolPerScf / kSecondsPerDay, 0, UnitKind::Plain},
+    Unit{"kg/h", 1 / kSecondsPerHour, 0, UnitKind::MassFlow},
+    Unit{"kg/s", 1, 0, UnitKind::MassFlow},
+    Unit{"lb/h", kKgPerLb / kSecondsPerHour, 0, UnitKind::MassFlow},
+    Unit{"Am3/h", 1 / kSecondsPerHour, 0, UnitKind::ActualFlow},
+    Unit{"acfm", kM3PerFt3 / kSecondsPerMinute, 0, UnitKind::ActualFlow},
 };
 constexpr std::array kInletUnits = {
     Unit{"psig", kPaPerPsi, kGaugeAtmospherePa, UnitKind::Plain},
@@ -26,17 +35,20 @@ constexpr std::array kInletUnits = {
     Unit{"psia", kPaPerPsi, 0, UnitKind::Plain},
     Unit{"kPa", 1e3, 0, UnitKind::Plain},
     Unit{"bara", kPaPerBar, 0, UnitKind::Plain},
+    Unit{"MPag", kPaPerMpa, kGaugeAtmospherePa, UnitKind::Plain},
+    Unit{"MPa", kPaPerMpa, 0, UnitKind::Plain},
+    Unit{"atm", kPaPerAtm, 0, UnitKind::Plain},
 };
 constexpr std::array kDropUnits = {
-    Unit{"psi", kPaPerPsi, 0, UnitKind::Plain},
-    Unit{"kPa", 1e3, 0, UnitKind::Plain},
-    Unit{"bar", kPaPerBar, 0, UnitKind::Plain},
+    Unit{"psi", kPaPerPsi, 0, UnitKind::Plain}, Unit{"kPa", 1e3, 0, UnitKind::Plain},
+    Unit{"bar", kPaPerBar, 0, UnitKind::Plain}, Unit{"MPa", kPaPerMpa, 0, UnitKind::Plain},
     Unit{"%", 1, 0, UnitKind::Percent},
 };
 constexpr std::array kTemperatureUnits = {
     Unit{"F", kKelvinPerRankine, kRankineAtZeroFahrenheit* kKelvinPerRankine, UnitKind::Plain},
     Unit{"C", 1, kKelvinAtZeroCelsius, UnitKind::Plain},
     Unit{"K", 1, 0, UnitKind::Plain},
+    Unit{"R", kKelvinPerRankine, 0, UnitKind::Plain},
 };
 
 char Lower(char c) {
@@ -79,8 +91,17 @@ std::optional<Unit> FindUnit(Quantity q, std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   const std::span<const Unit> units = Units(q);
   if (name.empty()) return units.front();
+  // A batch writes the same unit row after row: the last one found is tried first.
+  thread_local const Unit* last = nullptr;
+  thread_local std::span<const Unit> lastUnits;
+  if (last && lastUnits.data() == units.data() && EqualsIgnoringCase(last->name, name))
+    return *last;
   for (const Unit& u : units) {
-    if (EqualsIgnoringCase(u.name, name)) return u;
+    if (EqualsIgnoringCase(u.name, name)) {
+      last = &u;
+      lastUnits = units;
+      return u;
+    }
   }
   return std::nullopt;
 }

@@ -6,8 +6,10 @@
 // SI values: pressure in Pa (absolute), a drop in Pa, temperature in K, and a standard flow as
 // an amount of substance in mol/s, so every standard volume converts through the ideal gas at
 // its own reference conditions:
-//   scf (and scfm, scfh, m3/min, lpm, lps, MMSCFD) at 60 F and 14.696 psia,
+//   scf (and scfm, scfh, m3/min, lpm, lps, MMSCFD = 1e6 scf a day) at 60 F and 14.696 psia,
 //   Nm3 at 0 C and 1.01325 bar, Sm3 at 15 C and 1.01325 bar.
+// A mass flow (kg/h, kg/s, lb/h) is in kg/s and an actual flow at the inlet (Am3/h, acfm) in
+// m3/s: they become amounts only with the gas's molar mass, or Z, p1 and T1.
 // Gauge pressures are counted from an atmosphere of 14.696 psi in every unit (0 barg = 0 psig).
 // A drop in % is a share of the absolute inlet pressure; its scale is per cent.
 #include <optional>
@@ -54,7 +56,7 @@ enum class Quantity { Flow, Inlet, Drop, Temperature };
 // only the first converts without the gas and its state.
 enum class UnitKind { Plain, Percent, MassFlow, ActualFlow };
 struct Unit {
-  const char* name;  // as written and listed; matched without regard to case
+  std::string_view name;  // as written and listed; matched without regard to case
   double scale;
   double offset;
   UnitKind kind;

@@ -36,20 +36,10 @@ TEST(BatchTest, TenRowsWithOneBadRow) {
   const Ran r = RunCli({"--csv", "-", "--method", "design"}, kTenRows);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
-  // The caution's line breaks stay inside its quoted cell: read the output as CSV.
+  // One physical line per row: the caution's line breaks become spaces.
   std::vector<std::string> lines;
   std::istringstream out(r.out);
-  CsvReader csv(out);
-  while (csv.Next()) {
-    ASSERT_EQ(csv.Error(), "");
-    std::string line;
-    for (size_t i = 0; i < csv.CellCount(); ++i) {
-      std::string cell = csv.Cell(i);
-      if (cell.find_first_of(",\"\r\n") != std::string::npos) cell = '"' + cell + '"';
-      line += (i ? "," : "") + cell;
-    }
-    lines.push_back(line);
-  }
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 11u) << r.out;
   EXPECT_EQ(lines[0], "line,tag,mode,result,unit,kv,status,message,input");
   EXPECT_EQ(lines[1], "2,V-1,cv,0.61,,0.53,ok,,");
@@ -57,11 +47,15 @@ TEST(BatchTest, TenRowsWithOneBadRow) {
   EXPECT_EQ(lines[3], "4,V-3,drop,9.98,psi,,ok,,");
   EXPECT_EQ(lines[5],
             "6,V-5,cv,,,,invalid,\"line 6, column 'inlet': unknown unit 'psi' in '100psi' "
-            "(units: psig, kPag, barg, psia, kPa, bara)\",inlet");
+            "(units: psig, kPag, barg, psia, kPa, bara, MPag, MPa, atm)\",inlet");
   EXPECT_EQ(lines[6],
             "7,V-6,drop,,,,warning,The flow required for the given CV value is too high - "
             "Increase the CV and/or reduce the Flow and/or Increase the Inlet pressure,drop");
-  EXPECT_EQ(lines[4].substr(0, 40), "5,V-4,flow,68.92,scfm,,caution,\"CAUTION:");
+  EXPECT_EQ(lines[4],
+            "5,V-4,flow,68.92,scfm,,caution,CAUTION: Pressure drop exceeds 50% of absolute inlet "
+            "pressure. A choked flow condition can exist and Flow calculations will reflect this. "
+            "Unless the valve is venting to atmosphere it is recommended that a valve with a "
+            "higher CV is used and/or the Pressure drop reduced.,drop");
   EXPECT_EQ(lines[7], "9,V-7,cv,0.48,,0.42,ok,,");
   EXPECT_EQ(lines[9], "11,V-9,flow,87.05,scfm,,ok,,");
   EXPECT_EQ(lines[8],
@@ -85,22 +79,103 @@ TEST(BatchTest, ABadHeaderStopsTheBatch) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, flow, "
-            "cv, sg, gas, inlet, drop, temp, xt, z, style, tag)\n");
+            "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, tag, "
+            "flow, cv, sg, gas, inlet, drop, outlet, temp, mw, gamma, tc, pc, omega, xt, z, "
+            "style)\n");
 }
 
+// Results are JSON numbers with the window's digits; the IEC details are fields.
 TEST(BatchTest, JsonGivesOneObjectPerCase) {
   const Ran r =
-      RunCli({"--csv", "-", "--json"}, "mode,flow,sg,inlet,drop,temp\ncv,20,1,100,10,70\n");
+      RunCli({"--csv", "-", "--json"}, "mode,flow,sg,inlet,drop,temp,xt\ncv,20,1,100,10,70,0.5\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("{\"line\":2,\"tag\":\"\",\"mode\":\"cv\",\"status\":\"ok\",\"result\":"
-                        "\"0.61\",\"unit\":\"\",\"kv\":\"0.53\",\"message\":\"\",\"input\":\"\","
+                        "0.61,\"unit\":\"\",\"kv\":0.53,\"message\":\"\",\"input\":\"\","
                         "\"iec\":{\"result\":",
                         0),
             0u)
       << r.out;
+  for (const char* field :
+       {"\"choked\":false,\"x\":0.0871", "\"xt\":0.5,\"fgamma_xt\":0.5,\"y\":0.94",
+        "\"z\":1,\"z_source\":\"ideal gas\""})
+    EXPECT_NE(r.out.find(field), std::string::npos) << field << " in " << r.out;
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+}
+
+// European spreadsheets: ';' between cells, found from the header or given, and a decimal
+// comma in number cells with it; a comma file keeps the comma a delimiter.
+TEST(BatchTest, SemicolonsAndDecimalCommas) {
+  const std::string semicolons = "mode;flow;sg;inlet;drop;temp;tag\ncv;20,0;1;100;10,00;70;a,b\n";
+  for (const std::vector<std::string_view>& args :
+       {std::vector<std::string_view>{"--csv", "-", "--method", "design"},
+        std::vector<std::string_view>{"--csv", "-", "--method", "design", "--delimiter", ";"}}) {
+    const Ran r = RunCli(args, semicolons);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "line,tag,mode,result,unit,kv,status,message,input\n2,\"a,b\",cv,0.61,,0.53,ok,,\n");
+  }
+  const Ran commas = RunCli({"--csv", "-", "--method", "design"},
+                            "mode,flow,sg,inlet,drop,temp\ncv,\"20,0\",1,100,10,70\n");
+  EXPECT_EQ(commas.status, 1);
+  EXPECT_NE(commas.out.find("'20,0' is not a number"), std::string::npos) << commas.out;
+  const Ran bad = RunCli({"--csv", "-", "--delimiter", "|"}, semicolons);
+  EXPECT_EQ(bad.status, 2);
+}
+
+// --echo repeats the inputs as written, in CSV and in JSON; a row that could not be read has
+// none.
+TEST(BatchTest, EchoRepeatsTheInputs) {
+  const std::string input = "mode,flow,sg,inlet,drop,temp\ncv,20 scfm,1,100,10,70\ncv,\"1\n";
+  const Ran csv = RunCli({"--csv", "-", "--method", "design", "--echo"}, input);
+  EXPECT_NE(csv.out.find(",input,in_flow,in_cv,in_sg,in_gas,in_inlet,in_drop,in_outlet,in_temp,"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(csv.out.find("\n2,,cv,0.61,,0.53,ok,,,20 scfm,,1,,100,10,,70,,,,,,,,\n"),
+            std::string::npos)
+      << csv.out;
+  EXPECT_NE(
+      csv.out.find("quoted cell is not closed before the end of the line\",,,,,,,,,,,,,,,,,\n"),
+      std::string::npos)
+      << csv.out;
+  const Ran json = RunCli({"--csv", "-", "--method", "design", "--echo", "--json"}, input);
+  EXPECT_NE(json.out.find(",\"inputs\":{\"flow\":\"20 scfm\",\"sg\":\"1\",\"inlet\":\"100\","
+                          "\"drop\":\"10\",\"temp\":\"70\"}}\n"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find(",\"inputs\":{}}\n"), std::string::npos) << json.out;
+}
+
+// A line that cannot be read gives one error row, and reading goes on at the next line.
+TEST(BatchTest, AnUnclosedQuoteCostsItsOwnLineOnly) {
+  const Ran r = RunCli({"--csv", "-", "--method", "design"},
+                       "mode,flow,cv,sg,inlet,drop,temp,tag\n"
+                       "cv,\"20,,1,100,10,70,a\n"
+                       "cv,20,,1,100,10,70,b\r"
+                       "flow,,1,1,100,10,70,c\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "line,tag,mode,result,unit,kv,status,message,input\n"
+            "2,,?,,,,invalid,\"line 2, column 2: a quoted cell is not closed before the end of the "
+            "line\",\n"
+            "3,b,cv,0.61,,0.53,ok,,\n"
+            "4,c,flow,32.61,scfm,,ok,,\n");
+}
+
+// Bytes that are no UTF-8 reach neither output: each invalid sequence becomes U+FFFD.
+TEST(BatchTest, InvalidUtf8IsReplacedInCsvAndJson) {
+  const std::string input =
+      "mode,flow,sg,inlet,drop,temp,tag\ncv,20,1,100,10,70,V\xff\xc3\x28-\xe2\x82\n";
+  const std::string replaced = "V\xEF\xBF\xBD\xEF\xBF\xBD(-\xEF\xBF\xBD";
+  const Ran csv = RunCli({"--csv", "-", "--method", "design"}, input);
+  EXPECT_NE(csv.out.find("\n2," + replaced + ",cv,0.61,"), std::string::npos) << csv.out;
+  const Ran json = RunCli({"--csv", "-", "--method", "design", "--json"}, input);
+  EXPECT_NE(json.out.find("\"tag\":\"" + replaced + "\""), std::string::npos) << json.out;
+  // Valid UTF-8 stays as it is.
+  const Ran valid =
+      RunCli({"--csv", "-", "--method", "design", "--json"},
+             "mode,flow,sg,inlet,drop,temp,tag\ncv,20,1,100,10,70,\xC2\xB0\xF0\x9F\x94\xA7\n");
+  EXPECT_NE(valid.out.find("\"tag\":\"\xC2\xB0\xF0\x9F\x94\xA7\""), std::string::npos);
 }
 
 }  // namespace

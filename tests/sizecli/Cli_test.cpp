@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sizecli/Inputs.h"
 #include "sizecli/support/RunCli.h"
+#include "standards/Gases.h"
+#include "standards/ValveStyles.h"
 
 namespace sizecli {
 namespace {
@@ -70,11 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownUnit",
                   {"cv", "--flow", "3gpm"},
                   "brevanto-size: --flow: unknown unit 'gpm' in '3gpm' (units: scfm, scfh, "
-                  "m3/min, lpm, lps, Nm3/h)"},
+                  "m3/min, lpm, lps, Nm3/h, Sm3/h, MMSCFD, kg/h, kg/s, lb/h, Am3/h, acfm)"},
         UsageCase{
             "NotANumber", {"cv", "--sg", "abc"}, "brevanto-size: --sg: 'abc' is not a number"},
         UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The example of a condensed gas: refused once, with its saturation pressure.
+TEST(CliTest, ACondensedGasIsRefusedOnce) {
+  const Ran r = RunCli({"cv", "--flow", "100", "--gas", "propane", "--inlet", "20bara", "--drop",
+                        "1%", "--temp", "20C"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "Error: propane is a liquid at the inlet: at 20.00 C it condenses above 8.362 bar a "
+            "(Peng-Robinson saturation pressure); no gas sizing\n");
+}
 
 TEST(CliTest, HelpAndVersion) {
   const Ran help = RunCli({"--help"});
@@ -84,6 +100,93 @@ TEST(CliTest, HelpAndVersion) {
   const Ran version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("brevanto-size (Brevanto) ", 0), 0u);
+  EXPECT_NE(version.out.find("\nCopyright (c) 2026 Morgan Vale\nLicense MIT: "), std::string::npos);
+}
+
+// The words of a text: runs of letters, digits and the characters units and styles use.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + " ") {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '%' || c == '-') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+bool HasWord(const std::string& text, std::string_view word) {
+  for (const std::string& w : Words(text))
+    if (w == word) return true;
+  return false;
+}
+
+// The part of a text from the first line holding `start` to the next line holding `end`.
+std::string Block(const std::string& text, const std::string& start, const std::string& end) {
+  const size_t a = text.find(start);
+  if (a == std::string::npos) return {};
+  const size_t b = text.find(end, text.find('\n', a));
+  return text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+std::string ManPage() {
+  std::ifstream file(BREVANTO_SOURCE_DIR "/dist/brevanto-size.1.in");
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The help and the manual page name every unit of every input that takes one, in the
+// paragraph of that option.
+TEST(CliTest, HelpAndManualPageListEveryUnit) {
+  const std::string help = RunCli({"--help"}).out, man = ManPage();
+  ASSERT_FALSE(man.empty());
+  for (const Input& i : Inputs()) {
+    const std::string option = "--" + std::string(i.name) + "=";
+    const std::string inHelp = Block(help, option, "      --");
+    const std::string inMan = Block(man, "\\-\\-" + std::string(i.name) + "=", ".TP");
+    EXPECT_FALSE(inHelp.empty()) << option;
+    EXPECT_FALSE(inMan.empty()) << option;
+    if (!i.quantity) continue;
+    for (const Unit& u : standards::Units(*i.quantity)) {
+      EXPECT_TRUE(HasWord(inHelp, u.name)) << u.name << " for " << option << " in the help";
+      EXPECT_TRUE(HasWord(inMan, u.name)) << u.name << " for " << option << " in the manual";
+    }
+  }
+  for (const standards::Gas& g : standards::GasTable()) {
+    EXPECT_NE(Block(help, "--gas=", "      --").find(g.name), std::string::npos) << g.name;
+    EXPECT_NE(Block(man, "\\-\\-gas=", ".TP").find(g.name), std::string::npos) << g.name;
+  }
+  for (const standards::ValveStyle& s : standards::ValveStyles())
+    EXPECT_TRUE(HasWord(help, s.name)) << s.name;
+}
+
+// An output that takes nothing: every write fails.
+class FullBuf : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  int overflow(int) override { return traits_type::eof(); }
+};
+
+// Output that is lost is an error, not a success: for the help and the version too.
+TEST(CliTest, AWriteErrorIsReportedAndFailsTheRun) {
+  const std::vector<std::vector<std::string_view>> runs = {
+      {"--help"},
+      {"--version"},
+      {"cv", "--flow=20", "--sg=1", "--inlet=100", "--drop=10", "--temp=70"},
+      {"--csv", "-"},
+      {"--csv", "-", "--json"}};
+  for (const auto& args : runs) {
+    std::istringstream in("mode,flow,sg,inlet,drop,temp\ncv,20,1,100,10,70\n");
+    FullBuf full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(sizecli::Run(args, in, out, err), 2) << args[0];
+    EXPECT_EQ(err.str().rfind("brevanto-size: write error: ", 0), 0u) << err.str();
+  }
 }
 
 }  // namespace

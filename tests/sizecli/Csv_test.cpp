@@ -57,15 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"EmptyLinesSkipped", "a\n\n  \r\n\nb\n", "1:a/5:b"},
         CsvCase{"EmptyCells", ",,\n", "1:||"},
         CsvCase{"QuotedCells", "\"x, y\",\"say \"\"hi\"\"\",\"\"\n", "1:x, y|say \"hi\"|"},
-        CsvCase{"LineBreakInQuotes", "\"a\nb\",c\nd\n", "1:a\nb|c/3:d"},
+        // One line, one record: a line break ends a quoted cell left open.
+        CsvCase{"LineBreakInQuotes", "\"a\nb\",c\nd\n",
+                "1:!column 1: a quoted cell is not closed before the end of the line/"
+                "2:!column 1: a quote inside an unquoted cell/3:d"},
+        CsvCase{"UnclosedQuoteBeforeGoodRows", "cv,\"20,,1,100\ncv,20\r\nflow,1\rdrop,2\n",
+                "1:!column 2: a quoted cell is not closed before the end of the line/2:cv|20/"
+                "3:flow|1/4:drop|2"},
+        CsvCase{"LoneCarriageReturns", "a\rb\r\rc", "1:a/2:b/4:c"},
         CsvCase{"QuoteInsidePlainCell", "ab\"c,d\ne\n",
                 "1:!column 1: a quote inside an unquoted cell/2:e"},
         CsvCase{"TextAfterQuote", "\"a\"b,c\nd\n",
                 "1:!column 1: text after the closing quote of a cell/2:d"},
         CsvCase{"UnclosedQuote", "a\n\"b,c\n",
-                "1:a/2:!column 1: a quoted cell is not closed before the end of the input"},
+                "1:a/2:!column 1: a quoted cell is not closed before the end of the line"},
         CsvCase{"RowTooLong", std::string(70, 'x') + "\nok\n",
-                "1:!column 1: the row is longer than 64 bytes/2:ok"}),
+                "1:!column 1: the row is longer than 64 bytes/2:ok"},
+        CsvCase{"RowTooLongEndingInALoneCr", std::string(70, 'x') + "\rok\rnext\n",
+                "1:!column 1: the row is longer than 64 bytes/2:ok/3:next"},
+        CsvCase{"RowTooLongWithAnOpenQuote", "\"" + std::string(70, 'x') + "\r\nok\n",
+                "1:!column 1: the row is longer than 64 bytes/2:ok"},
+        CsvCase{"LongLineOfBlanksHoldsNoRecord", std::string(100, ' ') + "\nok\n", "2:ok"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

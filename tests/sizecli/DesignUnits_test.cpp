@@ -45,7 +45,8 @@ TEST_P(UnitTest, ConvertsByTheExactDefinition) {
   const std::optional<Unit> unit = FindUnit(c.q, w.unit);
   ASSERT_TRUE(unit.has_value()) << w.unit;
   const double value = ToDesignUnit(c.q, *unit, std::stod(std::string(w.number)));
-  const long double tolerance = std::fabs(c.expected) * 4e-16L + 1e-13L;
+  // Through SI a value rounds at the size of its absolute quantity (500 R for 32 F).
+  const long double tolerance = std::fabs(c.expected) * 4e-16L + 4e-13L;
   EXPECT_NEAR(static_cast<long double>(value), c.expected, tolerance);
 }
 

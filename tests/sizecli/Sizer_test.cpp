@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+
+#include "engine/UnitMath.h"
 
 namespace sizecli {
 namespace {
@@ -118,13 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"UnknownFlowUnit", With(kGood, &CaseText::flow, "20gpm"), Status::Invalid,
                      "flow",
                      "unknown unit 'gpm' in '20gpm' (units: scfm, scfh, m3/min, lpm, lps, "
-                     "Nm3/h)"},
+                     "Nm3/h, Sm3/h, MMSCFD, kg/h, kg/s, lb/h, Am3/h, acfm)"},
         BadInputCase{"UnknownGas", With(With(kGood, &CaseText::sg, ""), &CaseText::gas, "xenon"),
                      Status::Invalid, "gas",
                      "unknown gas 'xenon' (gases: air, nitrogen, oxygen, carbon dioxide, "
-                     "methane, natural gas, hydrogen, helium, argon, propane)"},
+                     "methane, natural gas, hydrogen, helium, argon, propane, ethane, butane, "
+                     "ethylene, ammonia, hydrogen sulfide)"},
         BadInputCase{"SgAndGas", With(kGood, &CaseText::gas, "air"), Status::Invalid, "gas",
-                     "give sg or gas, not both"},
+                     "give one of sg, gas and mw, not two"},
         BadInputCase{"XtAndStyle",
                      With(With(kGood, &CaseText::xt, "0.5"), &CaseText::style, "ball"),
                      Status::Invalid, "style", "give xt or style, not both"},
@@ -210,6 +217,105 @@ TEST_F(SizerTest, APercentDropIsExactForTheIecMethod) {
   ASSERT_TRUE(percent.iec.done && psi.iec.done);
   EXPECT_NEAR(percent.iec.value, psi.iec.value, psi.iec.value * 1e-12);
   EXPECT_NE(percent.text, psi.text);  // the design method sees 0.11 psi, as the window does
+}
+
+// A mass flow and an actual flow become the standard flow both methods take, stated in the
+// outcome; an outlet pressure gives the drop.
+TEST_F(SizerTest, MassActualFlowsAndAnOutletPressure) {
+  const CaseText standard{.mode = engine::CalcType::ctCV,
+                          .flow = "100Nm3/h",
+                          .gas = "methane",
+                          .inlet = "10bara",
+                          .drop = "1bar",
+                          .temp = "20C"};
+  const CaseOutcome base = Size(standard);
+  ASSERT_EQ(base.status, Status::Ok) << base.message;
+  // 100 Nm3/h of methane: 100 x 101325 / (R x 273.15) / 3600 mol/s x 16.043 g/mol.
+  const double molPerS = 100 * 101325 / (8.31446261815324 * 273.15) / 3600;
+  char mass[32], actual[32];
+  std::snprintf(mass, sizeof mass, "%.17gkg/h", molPerS * 16.043e-3 * 3600);
+  // At the inlet: n Z R T / p1, with the equation of state's Z.
+  std::snprintf(actual, sizeof actual, "%.17gAm3/h",
+                molPerS * base.iec.sizing.z * 8.31446261815324 * 293.15 / 1e6 * 3600);
+  for (const char* flow : {mass, actual}) {
+    CaseText t = standard;
+    t.flow = flow;
+    const CaseOutcome r = Size(t);
+    ASSERT_EQ(r.status, Status::Ok) << flow << ": " << r.message;
+    EXPECT_NEAR(r.iec.value, base.iec.value, base.iec.value * 1e-12) << flow;
+    EXPECT_EQ(r.text, base.text) << flow;
+    EXPECT_NE(r.flowTaken.find(" scfm ("), std::string::npos) << r.flowTaken;
+  }
+  CaseText outlet = standard;
+  outlet.drop = "";
+  outlet.outlet = "9bara";
+  const CaseOutcome r = Size(outlet);
+  ASSERT_EQ(r.status, Status::Ok) << r.message;
+  EXPECT_NEAR(r.iec.value, base.iec.value, base.iec.value * 1e-12);
+  outlet.drop = "1bar";
+  EXPECT_EQ(Size(outlet).message, "give drop or outlet, not both");
+  CaseText noGas = standard;
+  noGas.gas = "";
+  noGas.flow = "100kg/h";
+  EXPECT_EQ(Size(noGas).message, "a mass flow needs sg, gas or mw");
+}
+
+// A gas not in the table: by mw and gamma, with critical constants for Z and the phase.
+TEST_F(SizerTest, AGasGivenByItsProperties) {
+  const CaseText named{.mode = engine::CalcType::ctCV,
+                       .flow = "100Nm3/h",
+                       .gas = "methane",
+                       .inlet = "50bara",
+                       .drop = "5bar",
+                       .temp = "300K"};
+  CaseText custom = named;
+  custom.gas = "";
+  custom.mw = "16.043";
+  custom.gamma = "1.304";
+  custom.tc = "190.56";
+  custom.pc = "45.99";
+  custom.omega = "0.011";
+  const CaseOutcome a = Size(named), b = Size(custom);
+  ASSERT_EQ(b.status, Status::Ok) << b.message;
+  EXPECT_EQ(b.text, a.text);
+  EXPECT_NEAR(b.iec.value, a.iec.value, a.iec.value * 1e-12);
+  custom.omega = "";
+  EXPECT_EQ(Size(custom).message, "give tc, pc and omega together");
+  custom.tc = custom.pc = "";
+  const CaseOutcome ideal = Size(custom);
+  EXPECT_EQ(ideal.iec.sizing.zSource, standards::ZSource::IdealGas);
+  custom.gamma = "";
+  EXPECT_EQ(Size(custom).message, "a gas given by mw needs its gamma (cp/cv) too");
+}
+
+// The direct path for plain decimals reads exactly as the window's reader does.
+TEST_F(SizerTest, NumbersReadAsTheWindowReadsThem) {
+  std::mt19937_64 rng(534);
+  const std::string alphabet = "0123456789.-+eE ";
+  std::uniform_int_distribution<size_t> length(0, 24), pick(0, alphabet.size() - 1);
+  std::uniform_real_distribution<double> exponent(-8, 12);
+  auto check = [](const std::string& text) {
+    std::optional<double> want = engine::TryTextToNumber(text);
+    if (want && !std::isfinite(*want)) want.reset();
+    const std::optional<double> got = ReadNumber(text);
+    ASSERT_EQ(got.has_value(), want.has_value()) << "'" << text << "'";
+    if (got) {
+      EXPECT_EQ(*got, *want) << "'" << text << "'";
+      EXPECT_EQ(std::signbit(*got), std::signbit(*want)) << "'" << text << "'";
+    }
+  };
+  for (int i = 0; i < 100000; ++i) {
+    std::string text(length(rng), ' ');
+    for (char& c : text) c = alphabet[pick(rng)];
+    check(text);
+    char number[64];
+    std::snprintf(number, sizeof number, i % 2 ? "%.17g" : "%.2f",
+                  (i % 3 ? 1 : -1) * std::pow(10.0, exponent(rng)));
+    check(number);
+  }
+  for (const char* text : {"0", "-0", "00.50", "1.", ".5", "-.5", "123456789012345678901234567890",
+                           "0.1000000000000000055511151231257827", "9007199254740993"})
+    check(text);
 }
 
 // A named gas that is a liquid at the inlet is sized by neither method.

@@ -2,9 +2,11 @@
 """brevanto-size's IEC 60534-2-1 gas sizing against python3-fluids, an independent
 implementation (fluids.control_valve.size_control_valve_g), over a grid of gases, inlet
 pressures, drops from 1 % to 80 % (choked ones included), temperatures and xT, in all three
-modes. Z comes from a Peng-Robinson equation of state written here with numpy's polynomial
-roots, and the phase from the fugacities of its roots: a state where the gas is a liquid must be
-refused, not sized.
+modes, and over every input form: each unit of flow (standard, mass, actual), pressure and
+temperature, the outlet pressure instead of the drop, and a gas given by its properties
+(mw, gamma, tc, pc, omega) instead of its name. Z comes from a Peng-Robinson equation of state
+written here with numpy's polynomial roots, and the phase from the fugacities of its roots: a
+state where the gas is a liquid must be refused, not sized.
 
   iec_against_fluids.py BREVANTO_SIZE
 
@@ -35,6 +37,9 @@ VISCOSITY = 1.8e-5  # Pa s; unused without pipe diameters (no Reynolds correctio
 
 # name: molar mass g/mol, gamma, Tc K, Pc bar, omega (Poling, Prausnitz, O'Connell, App. A)
 GASES = {"air": (28.96442, 1.4, 132.5, 37.7, 0.035),
+         "ethane": (30.070, 1.19, 305.32, 48.72, 0.099),
+         "ammonia": (17.031, 1.31, 405.40, 113.53, 0.257),
+         "hydrogen sulfide": (34.082, 1.32, 373.40, 89.63, 0.090),
          "methane": (16.043, 1.304, 190.56, 45.99, 0.011),
          "carbon dioxide": (44.010, 1.289, 304.12, 73.74, 0.225),
          "hydrogen": (2.016, 1.405, 33.19, 13.13, -0.216),
@@ -87,8 +92,7 @@ def saturation(gas, t):
     return math.sqrt(lo * hi)
 
 
-def run(rows):
-    header = "mode,flow,cv,gas,inlet,drop,temp,xt,tag\n"
+def run(rows, header="mode,flow,cv,gas,inlet,drop,temp,xt,tag\n"):
     text = header + "".join(",".join(r) + "\n" for r in rows)
     done = subprocess.run([sys.argv[1], "--csv", "-", "--method", "iec", "--json"], input=text,
                           capture_output=True, text=True, check=False)
@@ -177,12 +181,69 @@ def check_drop(grid, tally):
         tally.compare("drop", case, r["iec"]["result"] * KPA_PER_PSI, frac * p1)
 
 
+MOL_PER_SM3 = 101325 / (R * 288.15)
+KG_PER_LB = 0.45359237
+FT3 = 0.3048**3
+
+
+def flow_forms(gas, p1, t, q_nm3h):
+    """The same flow written in every flow unit: (text, unit)."""
+    mol_s = q_nm3h * MOL_PER_NM3 / 3600
+    m = GASES[gas][0] / 1000
+    actual = mol_s * peng_robinson(gas, t, p1 * 1e3)[1] * R * t / (p1 * 1e3)
+    return [f"{q_nm3h!r}Nm3/h", f"{mol_s / MOL_PER_SM3 * 3600!r}Sm3/h",
+            f"{mol_s / MOL_PER_SCF * 86400 / 1e6!r}MMSCFD", f"{mol_s / MOL_PER_SCF * 3600!r}scfh",
+            f"{mol_s * m * 3600!r}kg/h", f"{mol_s * m / KG_PER_LB * 3600!r}lb/h",
+            f"{actual * 3600!r}Am3/h", f"{actual / FT3 * 60!r}acfm"]
+
+
+def pressure_forms(p1, dp):
+    """(inlet, drop, outlet) in several units; the drop or the outlet is given."""
+    return [(f"{p1 / 1e3!r}MPa", f"{dp / 1e3!r}MPa", ""),
+            (f"{p1 / 101.325!r}atm", "", f"{(p1 - dp) / 101.325!r}atm"),
+            (f"{p1 / 100!r}bara", f"{dp!r}kPa", ""),
+            (f"{p1!r}kPa", "", f"{(p1 - dp) / 1e3!r}MPa")]
+
+
+def temperature_forms(t):
+    return [f"{t!r}K", f"{t - 273.15!r}C", f"{t * 9 / 5!r}R", f"{t * 9 / 5 - 459.67!r}F"]
+
+
+def check_forms(tally):
+    """cv mode with every unit of flow, pressure and temperature, the outlet instead of the
+    drop, and the gas given by its properties instead of its name."""
+    header = "mode,flow,gas,mw,gamma,tc,pc,omega,inlet,drop,outlet,temp,xt,tag\n"
+    rows, cases = [], []
+    for gas, p1, t, xt, frac in itertools.product(
+            GASES, [600.0, 5000.0], [250.0, 350.0], [0.42, 0.7], [0.05, 0.6]):
+        dp = frac * p1
+        for i, (flow, (inlet, drop, outlet), temp) in enumerate(itertools.product(
+                flow_forms(gas, p1, t, FLOW_NM3H), pressure_forms(p1, dp),
+                temperature_forms(t))):
+            if i % 3 and gas != "propane":
+                continue  # a third of the forms for each gas, all of them for one
+            mw, gamma, tc, pc, w = GASES[gas]
+            named = i % 2 == 0
+            props = ["", "", "", "", ""] if named else [repr(mw), repr(gamma), repr(tc),
+                                                       repr(pc), repr(w)]
+            rows.append(["cv", flow, f'"{gas}"' if named else ""] + props +
+                        [inlet, drop, outlet, temp, repr(xt), ""])
+            cases.append((gas, p1, t, xt, frac, flow, inlet, drop or outlet, temp))
+    for case, r in zip(cases, run(rows, header)):
+        gas, p1, t, xt, frac = case[:5]
+        if tally.condensed("forms", case, r) or not tally.sized("forms", case, r):
+            continue
+        tally.compare("forms", case, r["iec"]["kv"],
+                      fluids_kv(gas, p1, frac * p1, t, xt, FLOW_NM3H))
+
+
 def main():
     grid = list(itertools.product(GASES, INLETS_KPA, TEMPS_K, XTS, DROPS))
     tally = Tally()
     for check in (check_cv, check_flow, check_drop):
         check(grid, tally)
-    for mode in ("cv", "flow", "drop"):
+    check_forms(tally)
+    for mode in ("cv", "flow", "drop", "forms"):
         print(f"{mode}: {tally.cases.get(mode, 0)} cases sized, largest difference "
               f"{tally.worst.get(mode, 0):.2e} relative; {tally.refused.get(mode, 0)} condensed "
               "states refused")

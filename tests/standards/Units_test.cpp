@@ -39,27 +39,38 @@ TEST_P(UnitTest, ConvertsByTheExactDefinition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Definitions, UnitTest,
-    ::testing::Values(UnitCase{"Scfm", Quantity::Flow, "60", kMolScf},
-                      UnitCase{"Scfh", Quantity::Flow, "3600scfh", kMolScf},
-                      UnitCase{"M3PerMin", Quantity::Flow, "1m3/min", kMolScf / kFt3 / 60},
-                      UnitCase{"Lpm", Quantity::Flow, "28.316846592 lpm", kMolScf / 60},
-                      UnitCase{"Lps", Quantity::Flow, "1lps", kMolScf / kFt3 / 1000},
-                      UnitCase{"NormalM3PerHour", Quantity::Flow, "3600Nm3/h", kMolNm3},
-                      UnitCase{"Psig", Quantity::Inlet, "100psig", 114.696L * kPsiPa},
-                      UnitCase{"KpaGauge", Quantity::Inlet, "100kPag", 1e5L + 14.696L * kPsiPa},
-                      UnitCase{"BarGauge", Quantity::Inlet, "1barg", 1e5L + 14.696L * kPsiPa},
-                      UnitCase{"Psia", Quantity::Inlet, "114.696psia", 114.696L * kPsiPa},
-                      UnitCase{"KpaAbsolute", Quantity::Inlet, "101.325kPa", 101325},
-                      UnitCase{"BarAbsolute", Quantity::Inlet, "7 BARA", 7e5L},
-                      UnitCase{"DropPsi", Quantity::Drop, "10", 10 * kPsiPa},
-                      UnitCase{"DropKpa", Quantity::Drop, "50kPa", 50000},
-                      UnitCase{"DropBar", Quantity::Drop, "0.5bar", 50000},
-                      UnitCase{"Fahrenheit", Quantity::Temperature, "32", 273.15L},
-                      UnitCase{"Celsius", Quantity::Temperature, "100C", 373.15L},
-                      UnitCase{"MinusFortyBothWays", Quantity::Temperature, "-40F", 233.15L},
-                      UnitCase{"Kelvin", Quantity::Temperature, "273.15K", 273.15L},
-                      UnitCase{"ExponentBeforeUnit", Quantity::Flow, "1.5e3scfh",
-                               kMolScf * 1500 / 3600}),
+    ::testing::Values(
+        UnitCase{"Scfm", Quantity::Flow, "60", kMolScf},
+        UnitCase{"Scfh", Quantity::Flow, "3600scfh", kMolScf},
+        UnitCase{"M3PerMin", Quantity::Flow, "1m3/min", kMolScf / kFt3 / 60},
+        UnitCase{"Lpm", Quantity::Flow, "28.316846592 lpm", kMolScf / 60},
+        UnitCase{"Lps", Quantity::Flow, "1lps", kMolScf / kFt3 / 1000},
+        UnitCase{"NormalM3PerHour", Quantity::Flow, "3600Nm3/h", kMolNm3},
+        UnitCase{"Psig", Quantity::Inlet, "100psig", 114.696L * kPsiPa},
+        UnitCase{"KpaGauge", Quantity::Inlet, "100kPag", 1e5L + 14.696L * kPsiPa},
+        UnitCase{"BarGauge", Quantity::Inlet, "1barg", 1e5L + 14.696L * kPsiPa},
+        UnitCase{"Psia", Quantity::Inlet, "114.696psia", 114.696L * kPsiPa},
+        UnitCase{"KpaAbsolute", Quantity::Inlet, "101.325kPa", 101325},
+        UnitCase{"BarAbsolute", Quantity::Inlet, "7 BARA", 7e5L},
+        UnitCase{"DropPsi", Quantity::Drop, "10", 10 * kPsiPa},
+        UnitCase{"DropKpa", Quantity::Drop, "50kPa", 50000},
+        UnitCase{"DropBar", Quantity::Drop, "0.5bar", 50000},
+        UnitCase{"Fahrenheit", Quantity::Temperature, "32", 273.15L},
+        UnitCase{"Celsius", Quantity::Temperature, "100C", 373.15L},
+        UnitCase{"MinusFortyBothWays", Quantity::Temperature, "-40F", 233.15L},
+        UnitCase{"Kelvin", Quantity::Temperature, "273.15K", 273.15L},
+        UnitCase{"StandardM3PerHour", Quantity::Flow, "3600Sm3/h", 101325.0L / (kR * 288.15L)},
+        UnitCase{"Mmscfd", Quantity::Flow, "0.0864MMSCFD", kMolScf},
+        UnitCase{"KgPerHour", Quantity::Flow, "3600kg/h", 1},
+        UnitCase{"PoundPerHour", Quantity::Flow, "1lb/h", 0.45359237L / 3600},
+        UnitCase{"ActualM3PerHour", Quantity::Flow, "3600Am3/h", 1},
+        UnitCase{"Acfm", Quantity::Flow, "60acfm", kFt3},
+        UnitCase{"MegapascalAbsolute", Quantity::Inlet, "1.5MPa", 1.5e6L},
+        UnitCase{"MegapascalGauge", Quantity::Inlet, "1MPag", 1e6L + 14.696L * kPsiPa},
+        UnitCase{"Atmosphere", Quantity::Inlet, "2atm", 202650},
+        UnitCase{"DropMegapascal", Quantity::Drop, "0.1MPa", 1e5L},
+        UnitCase{"Rankine", Quantity::Temperature, "491.67R", 273.15L},
+        UnitCase{"ExponentBeforeUnit", Quantity::Flow, "1.5e3scfh", kMolScf * 1500 / 3600}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitsTest, UnknownUnitsListsAndNames) {
@@ -67,7 +78,7 @@ TEST(UnitsTest, UnknownUnitsListsAndNames) {
   EXPECT_FALSE(FindUnit(Quantity::Drop, "psig").has_value());  // a drop is no gauge pressure
   EXPECT_EQ(FindUnit(Quantity::Drop, "%")->kind, UnitKind::Percent);
   EXPECT_EQ(std::string(FindUnit(Quantity::Flow, "")->name), "scfm");  // the first is the default
-  EXPECT_EQ(UnitList(Quantity::Inlet), "psig, kPag, barg, psia, kPa, bara");
+  EXPECT_EQ(UnitList(Quantity::Inlet), "psig, kPag, barg, psia, kPa, bara, MPag, MPa, atm");
   EXPECT_TRUE(EqualsIgnoringCase("NM3/H", "Nm3/h"));
   EXPECT_FALSE(EqualsIgnoringCase("bar", "bara"));
 }
