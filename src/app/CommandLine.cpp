@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "util/Notice.h"
+
 namespace app {
 namespace {
 
@@ -106,12 +108,7 @@ std::string UsageText() {
 }
 
 std::string VersionText(const std::string& version) {
-  return "brevanto " + version +
-         "\n"
-         "Copyright (c) 2026 Morgan Vale\n"
-         "License MIT: the LICENSE file that comes with the program.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+  return "brevanto " + version + "\n" + util::kCopyrightNotice;
 }
 
 CommandLineAnswer Answer(const CommandLine& line, const std::string& version) {

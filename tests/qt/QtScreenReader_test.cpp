@@ -143,7 +143,7 @@ class ScreenReaderTest : public QObject, ProgramRun {
       names << menu->text(QAccessible::Name);
       QVERIFY(!names.last().contains('&'));
     }
-    QCOMPARE(names, QStringList({"About", "Contact", "Help"}));
+    QCOMPARE(names, QStringList({"About", "Contact", "Help", "Sizing"}));
   }
 
   void theResultFrameSaysItIsTheResultInEveryMode_data() {

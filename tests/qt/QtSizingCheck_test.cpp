@@ -100,7 +100,7 @@ class SizingCheckTest : public QObject, ProgramRun {
     QVERIFY(!bar.isEmpty());
     QCOMPARE(bar.last()->text(), QString("&Sizing"));
     QVERIFY(bar.size() >= 2);
-    QCOMPARE(bar.at(bar.size() - 2)->text(), QString("Help"));
+    QCOMPARE(bar.at(bar.size() - 2)->text(), QString("&Help"));
     QCOMPARE(SizingAction("&IEC 60534-2-1 check")->shortcut(), QKeySequence("Ctrl+I"));
     QCOMPARE(SizingAction("&Copy sizing summary")->shortcut(), QKeySequence("Ctrl+Shift+C"));
     QCOMPARE(SizingAction(QString::fromUtf8("Save sizing &record\u2026"))->shortcut(),
@@ -282,7 +282,7 @@ class SizingCheckTest : public QObject, ProgramRun {
     QCOMPARE(status, 0);
     const QStringList rows = json.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 2);
-    QVERIFY2(rows[0].contains("\"tag\":\"design\"") && rows[0].contains("\"result\":\"7.83\""),
+    QVERIFY2(rows[0].contains("\"tag\":\"design\"") && rows[0].contains("\"result\":7.83,"),
              qPrintable(rows[0]));
     QVERIFY2(rows[1].contains("\"tag\":\"iec\""), qPrintable(rows[1]));
     const QRegularExpressionMatch m =
