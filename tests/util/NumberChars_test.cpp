@@ -165,7 +165,12 @@ std::string Read(const std::string& text, bool portable) {
   double value = -1;
   const auto r = portable ? util::portable::FromChars(text.data(), text.data() + text.size(), value)
                           : FromChars(text.data(), text.data() + text.size(), value);
-  return std::to_string(static_cast<int>(r.ec)) + " " + std::to_string(r.ptr - text.data()) + " " +
+  // The error by name: errc's numbers differ between C libraries.
+  const char* error = r.ec == std::errc()                      ? "ok"
+                      : r.ec == std::errc::result_out_of_range ? "out of range"
+                      : r.ec == std::errc::invalid_argument    ? "invalid"
+                                                               : "other";
+  return std::string(error) + " " + std::to_string(r.ptr - text.data()) + " " +
          std::to_string(testing_support::BitCast<std::uint64_t>(value));
 }
 
@@ -246,7 +251,7 @@ TEST(NumberChars, TooSmallABufferIsReported) {
 // with its standard ones). A change to the samples changes the digest: take the new one from a
 // GCC build's failure message.
 TEST(NumberChars, EveryToolchainGivesTheTextsOfGccsLibrary) {
-  constexpr std::uint64_t kGccDigest = 0x734521f3d7a48d96;
+  constexpr std::uint64_t kGccDigest = 0xb2d3da6d0c745113;
   std::uint64_t hash = 0xcbf29ce484222325u;
   for (double x : SampleDoubles(20000)) {
     for (const Form& form : kForms) hash = Fnv1a(hash, Written(x, form, false));
