@@ -10,17 +10,21 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
                 at-spi2-core python3-pyatspi dbus-x11 xvfb \
                 fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
                 desktop-file-utils appstream file man-db dpkg-dev \
-                locales python3-fluids \
+                locales python3-fluids libfast-float-dev \
                 orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool x11-utils \
                 poppler-utils
 # Only for `make sanitize`, `make fuzz`, `make format-check` and the package check; CI installs
 # them together with the list above in one go (`make ci-deps`).
 CI_PACKAGES  := clang libclang-rt-14-dev clang-format lintian
 EXTRA_PACKAGES ?=
+# Only for `make web-test`: Debian's emscripten (it runs offline from its own prebuilt system
+# libraries), GoogleTest's sources to build for WebAssembly, fast_float.
+WEB_PACKAGES := emscripten googletest libfast-float-dev cmake make
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps ci-deps build run test install deb bench sanitize fuzz format format-check clean
+.PHONY: all deps ci-deps build run test install deb bench sanitize fuzz format format-check clean \
+        web-test
 
 all: build
 
@@ -88,6 +92,19 @@ sanitize:
 fuzz:
 	bash fuzz/run.sh
 
+# The Qt-free libraries and their tests compiled to WebAssembly and run under node (ctest's
+# emulator). Debian's em++ needs Debian's acorn on NODE_PATH; node 18 and later need
+# --no-experimental-fetch for the glue of emscripten 3.1.6, which would fetch() the .wasm file.
+WEB_BUILD ?= build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web-test:
+	$(MAKE) deps DEB_PACKAGES="$(WEB_PACKAGES)"
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
+	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=OFF -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -98,4 +115,4 @@ format-check:
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)

@@ -13,6 +13,7 @@
 #include "engine/SizingMethod.h"
 #include "engine/State.h"
 #include "platform/model/AppError.h"
+#include "util/NumberChars.h"
 
 // Numbers are written from their decimal digits, never through printf-style rounding of the
 // double: a value is first taken to 18 significant digits (exact value, a tie goes to the even
@@ -108,14 +109,14 @@ bool RoundUpDigits(char* d, int n) {
   return true;
 }
 
-// The exact value of a finite double taken to 18 significant digits (to_chars is exact and
+// The exact value of a finite double taken to 18 significant digits (ToChars is exact and
 // rounds a tie to even).
 Decimal FromDouble(double value) {
   Decimal d;
   d.negative = std::signbit(value);
   if (value == 0) return d;
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+  const auto res = util::ToChars(buf, buf + sizeof buf, std::fabs(value),
                                  std::chars_format::scientific, kWorkingDigits - 1);
   const std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
   // "d.ddddddddddddddddde[+-]xx"
@@ -209,7 +210,7 @@ std::optional<double> ToDouble(const Decimal& d) {
   s.push_back('e');
   s += std::to_string(d.exponent - static_cast<std::int64_t>(s.size() - 1));
   double value = 0;
-  const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+  const auto res = util::FromChars(s.data(), s.data() + s.size(), value);
   if (res.ec == std::errc::result_out_of_range) {
     if (d.exponent > 0) return std::nullopt;
     value = 0;
@@ -356,7 +357,7 @@ void AppendRounded(std::string& out, double value, int decimals) {
   decimals = std::max(decimals, 0);
   // 1. The exact value to 18 significant digits, to the nearest: d.ddddddddddddddddde[+-]XX.
   char buf[48];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+  const auto res = util::ToChars(buf, buf + sizeof buf, value, std::chars_format::scientific,
                                  kWorkingDigits - 1);
   char digits[kWorkingDigits + 1];
   digits[0] = buf[0];

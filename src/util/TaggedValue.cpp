@@ -4,6 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "util/NumberChars.h"
+
 namespace util {
 
 namespace {
@@ -17,7 +19,7 @@ std::string FloatText(Float value) {
   if (value == 0) value = 0;  // no "-0"
   char buffer[64];
   auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+      util::ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   std::string digits(buffer, result.ptr);
 
   // "1.5e-07" is written "1.5E-7" and "1e+20" "1E20": a capital E, a sign only when negative, no

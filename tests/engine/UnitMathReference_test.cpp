@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "engine/UnitMath.h"
 #include "engine/commonUnit.h"
 #include "platform/model/AppError.h"
+#include "support/BitCast.h"
 
 namespace engine {
 namespace {
@@ -82,7 +82,7 @@ void HalveDigits(std::string& digits, long& intDigits) {
 
 // The exact value of a finite double: its bits say mantissa x 2^exponent.
 RefDecimal ExactDecimal(double x) {
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto bits = testing_support::BitCast<std::uint64_t>(x);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
@@ -223,9 +223,9 @@ Range RangeOf(const RefDecimal& r) {
 class Random {
  public:
   explicit Random(std::uint64_t seed) : rng_(seed) {}
-  // lo..hi inclusive
-  long Int(long lo, long hi) {
-    return lo + static_cast<long>(rng_() % static_cast<std::uint64_t>(hi - lo + 1));
+  // lo..hi inclusive; 64 bits wherever `long` has only 32 (the 15-digit integers below)
+  std::int64_t Int(std::int64_t lo, std::int64_t hi) {
+    return lo + static_cast<std::int64_t>(rng_() % static_cast<std::uint64_t>(hi - lo + 1));
   }
   bool Chance(int percent) { return Int(0, 99) < percent; }
   std::uint64_t Bits() { return rng_(); }
@@ -247,12 +247,13 @@ double FromParts(bool negative, std::uint64_t mantissa53, int exponent) {
   const auto biased = static_cast<std::uint64_t>(exponent + 1075);
   const std::uint64_t bits = (negative ? std::uint64_t{1} << 63 : 0) | (biased << 52) |
                              (mantissa53 & ((std::uint64_t{1} << 52) - 1));
-  return std::bit_cast<double>(bits);
+  return testing_support::BitCast<double>(bits);
 }
 
 // `steps` units in the last place away from x (x positive and normal).
 double UlpsAway(double x, long steps) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) + static_cast<std::uint64_t>(steps));
+  return testing_support::BitCast<double>(testing_support::BitCast<std::uint64_t>(x) +
+                                          static_cast<std::uint64_t>(steps));
 }
 
 double PowerOfTen(long k) {
@@ -288,8 +289,9 @@ double GenerateDouble(Random& rnd, long index) {
       return FromParts(negative, mantissa, static_cast<int>(rnd.Int(-90, -60)));
     default:  // the whole range now and then (long expansions), else small integers
       if (rnd.Chance(15)) {
-        return std::bit_cast<double>((rnd.Bits() & ~(std::uint64_t{0x7ff} << 52)) |
-                                     (static_cast<std::uint64_t>(rnd.Int(0, 2046)) << 52));
+        return testing_support::BitCast<double>(
+            (rnd.Bits() & ~(std::uint64_t{0x7ff} << 52)) |
+            (static_cast<std::uint64_t>(rnd.Int(0, 2046)) << 52));
       }
       return sign * static_cast<double>(rnd.Int(0, 1000000));
   }
@@ -509,7 +511,8 @@ TEST_F(UnitMathReference, TextsAreWrittenFromTheirOwnDigits) {
       ++mismatches;
       continue;
     }
-    if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected) &&
+    if (testing_support::BitCast<std::uint64_t>(actual) !=
+            testing_support::BitCast<std::uint64_t>(expected) &&
         !(actual == 0 && expected == 0)) {
       ADD_FAILURE() << "TextToNumber " << Describe(actual) << ", strtod " << Describe(expected)
                     << ", " << in;

@@ -15,6 +15,7 @@
 
 #include "engine/commonUnit.h"
 #include "platform/model/AppError.h"
+#include "util/NumberChars.h"
 
 using namespace engine;
 
@@ -642,7 +643,7 @@ TEST_F(UnitMath, TheExactDecimalTextOfADoubleFormatsLikeTheDouble) {
     State.Decimals = decimals;
     for (double x : SampleDoubles()) {
       char buf[1200];
-      const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 1100);
+      const auto res = util::ToChars(buf, buf + sizeof buf, x, std::chars_format::scientific, 1100);
       ASSERT_EQ(res.ec, std::errc());
       const std::string exact(buf, res.ptr);
       EXPECT_EQ(FormatDecimalsText(exact), FormatDecimals(x)) << exact;
