@@ -86,7 +86,7 @@ bool Failed(const CaseOutcome& r) {
 class RowSizer {
  public:
   RowSizer(const Header& h, const BatchOptions& o, RowWriter& w, bool decimalComma)
-      : h_(h), o_(o), w_(w), decimalComma_(decimalComma) {}
+      : h_(h), o_(o), w_(w), decimalComma_(decimalComma), scratch_(h.inputs.size()) {}
 
   bool Size(const CsvReader& csv) {
     line_ = csv.Line();
@@ -128,7 +128,6 @@ class RowSizer {
     if (!decimalComma_ || input->text == &CaseText::gas || input->text == &CaseText::style ||
         cell.find(',') == std::string::npos)
       return cell;
-    if (scratch_.size() <= k) scratch_.resize(k + 1);
     scratch_[k] = cell;
     for (char& c : scratch_[k])
       if (c == ',') c = '.';
@@ -147,6 +146,8 @@ class RowSizer {
   const BatchOptions& o_;
   RowWriter& w_;
   bool decimalComma_;
+  // One text per input column, sized once: a row's views into it stay valid while the row is
+  // sized (growing the vector would move the texts under the views already taken).
   std::vector<std::string> scratch_;
   CaseOutcome r_;
   long line_ = 0;

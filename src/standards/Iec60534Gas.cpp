@@ -1,5 +1,6 @@
 #include "standards/Iec60534Gas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
