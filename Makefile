@@ -40,7 +40,7 @@ deps:
 
 # Everything CI needs, in one apt-get transaction.
 ci-deps:
-	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES)"
+	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES) $(WEB_PACKAGES)"
 
 # Warnings are errors in our builds (a plain cmake build leaves them warnings). The build is a
 # Debian package build: dpkg-buildflags' CPPFLAGS, CXXFLAGS and LDFLAGS with all hardening
