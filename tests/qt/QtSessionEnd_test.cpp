@@ -16,6 +16,7 @@
 
 #include "platform/os/LoginName.h"
 #include "platform/os/QtRegistry.h"
+#include "support/ProgramProcess.h"
 
 namespace {
 
@@ -63,13 +64,7 @@ class SessionEndTest : public QObject {
     QFETCH(QList<int>, sent);
     QFETCH(int, runningMs);
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", dir->path());
-    env.insert("XDG_CONFIG_HOME", dir->path());
-    env.insert("XDG_CACHE_HOME", dir->path() + "/cache");
-    env.insert("XDG_RUNTIME_DIR", dir->path());
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(PrivateProgramEnvironment(dir->path()));
     program.start(BREVANTO_PROGRAM, {});
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(Catches(program.processId(), SIGTERM), 10000);

@@ -32,6 +32,7 @@
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtServices.h"
 #include "support/ModalCloser.h"
+#include "support/ProgramProcess.h"
 
 namespace {
 
@@ -118,13 +119,7 @@ class StoreExitTest : public QObject {
   // The program over `store`, as `asUser` when given; killed when it outlives the bound.
   Run RunProgram(bool asOrdinaryUser) {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", dir->path());
-    env.insert("XDG_CONFIG_HOME", dir->path());
-    env.insert("XDG_CACHE_HOME", dir->path() + "/cache");
-    env.insert("XDG_RUNTIME_DIR", dir->path());
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(PrivateProgramEnvironment(dir->path()));
     if (asOrdinaryUser) {
       process.setChildProcessModifier([] {
         const gid_t groups[] = {kOrdinaryGroup};
