@@ -561,6 +561,9 @@
       flushRich();
       dlg.show();
       dlg.style.zIndex = String(++zTop);
+      // The focus the model gave while the window was still hidden.
+      const focused = comps.find((c) => c.form === d.handle && c.state.focused);
+      if (focused) focusElement(focused);
     } else if (!visible && dlg.open) {
       const had = dlg.contains(document.activeElement);
       dlg.close();
@@ -653,6 +656,7 @@
       el.readOnly = s.readOnly;
       el.style.backgroundColor = s.background;
       el.style.color = s.fontColor;
+      el.dataset.fontColor = s.fontColor; // the caution's red is drawn darker (page.css)
       el.toggleAttribute('aria-readonly', s.readOnly);
     } finally {
       applying--;
