@@ -89,11 +89,21 @@
         return false;
       }
     },
+    // These run inside the model's event: a fault of the page's drawing must not unwind
+    // through the model (its handlers would not finish), so it is only reported.
     changed(handle, change, state) {
-      applyChange(handle, change, state);
+      try {
+        applyChange(handle, change, state);
+      } catch (e) {
+        console.error('Brevanto: drawing', handle, change, e);
+      }
     },
     announce(handle, message) {
-      announce(message);
+      try {
+        announce(message);
+      } catch (e) {
+        console.error('Brevanto: announcing', e);
+      }
     },
   };
 
@@ -182,9 +192,14 @@
         }
         if (d.decorative) el.setAttribute('aria-hidden', 'true');
         if (d.clickable) {
+          // Reached by a screen reader (and Enter), not by Tab: the tab order is the window's.
           el.setAttribute('role', 'link');
+          el.tabIndex = -1;
           el.classList.add('link');
           el.addEventListener('click', () => run(() => page.click(d.handle)));
+          el.addEventListener('keydown', (e) => {
+            if (e.key === 'Enter') run(() => page.click(d.handle));
+          });
         }
         break;
       }
@@ -848,6 +863,8 @@
     if (!page) return;
     pendingModifier = e.key === 'Backspace' && (e.ctrlKey || e.altKey || e.metaKey);
     loneAlt = e.key === 'Alt' && !e.ctrlKey && !e.shiftKey && !e.metaKey;
+    // The menus' letters are underlined while Alt is held.
+    document.body.classList.toggle('alt-held', e.altKey);
     if (aboutDialog && aboutDialog.open) return; // a modal box answers its own keys
     if (menuKey(e)) {
       e.preventDefault();
