@@ -797,7 +797,13 @@
     el.addEventListener('input', () => {
       if (applying) return;
       const text = el.value;
-      const caret = el.selectionStart === null ? text.length : el.selectionStart;
+      // The caret is the moving end of a selection (the browser selects what undo restored).
+      const caret =
+        el.selectionStart === null
+          ? text.length
+          : el.selectionDirection === 'backward'
+            ? el.selectionStart
+            : el.selectionEnd;
       userEditing = c.handle;
       try {
         run(() => page.userEdit(c.handle, text, caret));
