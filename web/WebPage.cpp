@@ -29,25 +29,6 @@ using platform::ComponentKind;
 
 // --- Texts and colours ----------------------------------------------------------------------
 
-std::string CssColor(platform::Color color) {
-  int r = color.Red(), g = color.Green(), b = color.Blue();
-  if (color.IsSystem()) {
-    switch (static_cast<platform::SystemColor>(color.value & ~platform::Color::kSystemBit)) {
-      case platform::SystemColor::Window:
-        r = g = b = 255;
-        break;
-      case platform::SystemColor::ButtonFace:
-        r = g = b = 239;
-        break;
-      case platform::SystemColor::WindowText:
-      default:
-        r = g = b = 0;
-        break;
-    }
-  }
-  return "rgb(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ")";
-}
-
 std::string BytesToUtf8(const std::string& bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "CssColor.h"
 #include "platform/model/Color.h"
 #include "platform/model/Component.h"
 #include "platform/model/Services.h"
@@ -32,10 +33,6 @@
 #include "window/Corvane.h"
 
 namespace web {
-
-// The colour a page draws: "rgb(r, g, b)"; a system colour as the desktop's light palette has
-// it (window text black, window white, button face 239).
-std::string CssColor(platform::Color color);
 
 // The address a link opens, or an empty text for a target the page refuses: http and https with
 // a host, mailto with an address; "http:\\host" is read as "http://host". Blanks around the

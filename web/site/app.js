@@ -285,6 +285,7 @@
   function buildMainWindow(d) {
     const win = document.createElement('div');
     win.className = 'window';
+    win.setAttribute('role', 'region'); // named by the window's caption
     win.id = d.id;
     win.dataset.handle = d.handle;
     applyFont(win, d.font);
@@ -813,7 +814,7 @@
       // The model may keep another text (a read-only box keeps its own).
       if (page) showEdit(c, page.state(c.handle));
     });
-    for (const type of ['select', 'keyup', 'mouseup', 'focus']) {
+    for (const type of ['select', 'selectionchange', 'keyup', 'mouseup', 'focus']) {
       el.addEventListener(type, () => pushSelection(el, c));
     }
   }
