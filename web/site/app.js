@@ -420,6 +420,7 @@
             const key = document.createElement('span');
             key.className = 'menu-shortcut';
             key.textContent = item.shortcut;
+            key.setAttribute('aria-hidden', 'true'); // told by aria-keyshortcuts
             entry.append(key);
             entry.setAttribute('aria-keyshortcuts', item.shortcut.replace('Ctrl', 'Control'));
           }
@@ -431,8 +432,6 @@
           popup.append(entry);
         }
         top.popup = popup;
-        button.append(popup);
-        popup.addEventListener('click', (e) => e.stopPropagation());
       }
       button.addEventListener('click', () => {
         if (openMenu && openMenu.top === top) closeMenu(true);
@@ -441,7 +440,15 @@
       button.addEventListener('mouseenter', () => {
         if (openMenu && openMenu.top !== top) openTopMenu(top, false);
       });
-      nav.append(button);
+      // The menu lies beside its button, not in it: a button's content is no part of the
+      // accessibility tree.
+      const wrap = document.createElement('div');
+      wrap.className = 'menu-wrap';
+      wrap.setAttribute('role', 'none');
+      wrap.append(button);
+      if (top.popup) wrap.append(top.popup);
+      top.wrap = wrap;
+      nav.append(wrap);
     }
   }
 
@@ -999,7 +1006,7 @@
   document.addEventListener('keyup', onKeyUp, true);
   document.addEventListener('focusin', onFocusIn);
   document.addEventListener('mousedown', (e) => {
-    if (openMenu && !openMenu.top.el.contains(e.target)) closeMenu(false);
+    if (openMenu && !openMenu.top.wrap.contains(e.target)) closeMenu(false);
   });
   // Leaving the page (closing the tab, going elsewhere, the phone switching apps) saves the
   // settings, as the desktop saves them when the session ends.
