@@ -89,13 +89,22 @@ const char* InvalidPiping(const GasSizingCase& c) {
   return iec60534::Invalid(FittingsOf(*c.piping));
 }
 
+constexpr const char* kBeyondValve =
+    "Kv is too large for the valve's size: the piping geometry factor Fp has no value (the "
+    "outlet expander's recovery exceeds the losses)";
+
 // With piping and Kv given, Fp and xTP follow from Kv at once.
-void FitKnownKv(const GasSizingCase& c, iec60534::Conditions& k) {
-  if (!c.piping || c.solve == Solve::Kv) return;
+bool FitKnownKv(const GasSizingCase& c, iec60534::Conditions& k, GasSizingResult& r) {
+  if (!c.piping || c.solve == Solve::Kv) return true;
   const iec60534::Fittings f = FittingsOf(*c.piping);
   const iec60534::Losses losses = iec60534::LossesOf(f);
   k.fp = iec60534::Fp(f, losses, c.kv);
   k.xt = iec60534::Xtp(f, losses, c.xt, c.kv);
+  if (std::isnan(k.fp)) {
+    Refuse(r, kBeyondValve);
+    return false;
+  }
+  return true;
 }
 
 // Kv with piping: Fp and xTP depend on it.
@@ -103,11 +112,17 @@ bool SolvedPipedKv(const GasSizingCase& c, iec60534::Conditions& k, double norma
                    GasSizingResult& r) {
   const iec60534::PipedKv p =
       iec60534::KvWithFittings(k, FittingsOf(*c.piping), normalM3h, c.dropPa / kPaPerKpa);
-  if (!p.found) {
-    Refuse(r,
-           "the reducers between the pipes and the valve alone take more than the drop "
-           "at this flow");
-    return false;
+  switch (p.outcome) {
+    case iec60534::PipedOutcome::Found:
+      break;
+    case iec60534::PipedOutcome::NoKv:
+      Refuse(r,
+             "the reducers between the pipes and the valve alone take more than the drop at "
+             "this flow");
+      return false;
+    case iec60534::PipedOutcome::BeyondValve:
+      Refuse(r, kBeyondValve);
+      return false;
   }
   k.fp = p.fp;
   k.xt = p.xtp;
@@ -207,8 +222,7 @@ GasSizingResult SizeGas(const GasSizingCase& c) {
     Refuse(r, bad);
     return r;
   }
-  FitKnownKv(c, k);
-  if (!Solved(c, k, r)) return r;
+  if (!FitKnownKv(c, k, r) || !Solved(c, k, r)) return r;
   // A pure substance cannot condense at a lower pressure at the same temperature; the check
   // at the outlet guards the equation of state's own decision all the same.
   // Above the critical temperature there is no liquid at any pressure.

@@ -106,7 +106,8 @@ Losses LossesOf(const Fittings& f) {
 }
 
 double Fp(const Fittings& f, const Losses& k, double kv) {
-  return 1 / std::sqrt(1 + k.sum / kN2 * Load(f, kv));
+  const double radicand = 1 + k.sum / kN2 * Load(f, kv);
+  return radicand > 0 ? 1 / std::sqrt(radicand) : std::numeric_limits<double>::quiet_NaN();
 }
 
 double Xtp(const Fittings& f, const Losses& k, double xt, double kv) {
@@ -137,7 +138,8 @@ PipedKv KvWithFittings(const Conditions& c, const Fittings& f, double normalM3h,
   double hi = -glo, ghi = g(hi);
   constexpr double kLargestKv = 1e150;  // (Kv / d^2)^2 stays finite
   while (!(ghi >= 0)) {
-    if (!(hi < kLargestKv) || std::isnan(ghi)) return {false, 0, 0, 0, false};
+    if (std::isnan(ghi)) return {PipedOutcome::BeyondValve, 0, 0, 0, false};
+    if (!(hi < kLargestKv)) return {PipedOutcome::NoKv, 0, 0, 0, false};
     lo = hi;
     glo = ghi;
     hi *= 2;
@@ -164,7 +166,7 @@ PipedKv KvWithFittings(const Conditions& c, const Fittings& f, double normalM3h,
   }
   const double kv = std::fabs(g(lo)) < std::fabs(g(hi)) ? lo : hi;
   const Conditions p = at(kv);
-  return {true, kv, p.fp, p.xt, Expand(p, dpKpa).choked};
+  return {PipedOutcome::Found, kv, p.fp, p.xt, Expand(p, dpKpa).choked};
 }
 
 }  // namespace standards::iec60534

@@ -73,6 +73,8 @@ struct Losses {
   double inlet;  // Ki = K1 + KB1
 };
 Losses LossesOf(const Fittings& f);
+// An outlet expander alone makes sum K negative (Fp above 1); there Fp has no value (NaN) once
+// 1 + sum K / N2 (Kv / d^2)^2 reaches 0, a Kv too large for the valve's size.
 double Fp(const Fittings& f, const Losses& k, double kv);
 double Xtp(const Fittings& f, const Losses& k, double xt, double kv);
 
@@ -81,9 +83,13 @@ const char* Invalid(const Fittings& f);
 
 // Kv with the fittings: Fp and xTP depend on Kv, so Kv solves Kv = Kv(Fp(Kv), xTP(Kv)), found
 // to the last bits by a bracketed search. c.fp and c.xt are the valve's own (Fp = 1, xT).
+enum class PipedOutcome {
+  Found,
+  NoKv,         // even an endless Kv passes less (the reducers alone take more than the drop)
+  BeyondValve,  // Fp has no value before Kv passes the flow (Kv too large for the valve)
+};
 struct PipedKv {
-  bool found;  // false when even an endless Kv passes less than the flow (the reducers alone
-               // take more than the drop)
+  PipedOutcome outcome;
   double kv, fp, xtp;
   bool choked;
 };

@@ -67,7 +67,7 @@ TEST(FittingsTest, KvWithFittingsIsConvergedAndMatchesTheFlowBack) {
   for (const Row row : {Row{370, false}, Row{50, false}, Row{600, true}}) {
     const double q = 3800;
     const PipedKv p = KvWithFittings(kCo2, kReducers, q, row.dpKpa);
-    ASSERT_TRUE(p.found) << row.dpKpa;
+    ASSERT_EQ(p.outcome, PipedOutcome::Found) << row.dpKpa;
     EXPECT_EQ(p.choked, row.choked) << row.dpKpa;
     const Losses k = LossesOf(kReducers);
     EXPECT_EQ(p.fp, Fp(kReducers, k, p.kv));
@@ -84,7 +84,23 @@ TEST(FittingsTest, KvWithFittingsIsConvergedAndMatchesTheFlowBack) {
 
 TEST(FittingsTest, NoKvWhenTheReducersAloneTakeTheDrop) {
   // A 10 mm valve in 200 mm pipes cannot pass 3800 Nm3/h on 1 kPa, however open.
-  EXPECT_FALSE(KvWithFittings(kCo2, Fittings{10, 200, 200}, 3800, 1).found);
+  EXPECT_EQ(KvWithFittings(kCo2, Fittings{10, 200, 200}, 3800, 1).outcome, PipedOutcome::NoKv);
+}
+
+// An outlet expander alone recovers more than it loses: sum K < 0 and Fp above 1, up to the Kv
+// where 1 + sum K / N2 (Kv / d^2)^2 reaches 0; beyond it Fp has no value and no Kv is given.
+TEST(FittingsTest, AnOutletExpanderAloneRaisesFpUntilKvIsTooLargeForTheValve) {
+  const Fittings expander{50, 50, 100};
+  const Losses k = LossesOf(expander);
+  ASSERT_LT(k.sum, 0);
+  EXPECT_GT(Fp(expander, k, 50), 1);
+  const double limit = 2500 * std::sqrt(kN2 / -k.sum);  // Kv where the radicand reaches 0
+  EXPECT_TRUE(std::isnan(Fp(expander, k, limit * 1.0001)));
+  const PipedKv fits = KvWithFittings(kCo2, expander, 3800, 370);
+  ASSERT_EQ(fits.outcome, PipedOutcome::Found);
+  EXPECT_GT(fits.fp, 1);
+  EXPECT_LT(fits.kv, Kv(kCo2, 3800, 370).value);
+  EXPECT_EQ(KvWithFittings(kCo2, expander, 3800 * 40, 370).outcome, PipedOutcome::BeyondValve);
 }
 
 TEST(FittingsTest, DiametersAreChecked) {
@@ -170,12 +186,18 @@ TEST(GasSizingPipingTest, RefusesWhatCannotBeSized) {
   GasSizingCase tiny = Piped(Solve::Kv);
   tiny.piping = Piping{0.01, 0.2, 0.2};
   tiny.dropPa = 1e3;
+  GasSizingCase beyond = Piped(Solve::Flow);
+  beyond.kv = 1e4;
+  beyond.piping = Piping{0.05, 0.05, 0.1};
   for (const Row& row :
        {Row{"FpAndPipes", both, "give either the piping geometry factor Fp or the pipes, not both"},
         Row{"PipeBelowTheValve", narrow, "the outlet pipe must be at least the valve's size"},
         Row{"ReducersTakeTheDrop", tiny,
             "the reducers between the pipes and the valve alone take more than the drop at this "
-            "flow"}}) {
+            "flow"},
+        Row{"KvTooLargeForTheValve", beyond,
+            "Kv is too large for the valve's size: the piping geometry factor Fp has no value "
+            "(the outlet expander's recovery exceeds the losses)"}}) {
     const GasSizingResult r = SizeGas(row.c);
     EXPECT_FALSE(r.sized) << row.name;
     EXPECT_EQ(r.refusal, row.why) << row.name;
