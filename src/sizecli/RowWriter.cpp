@@ -95,11 +95,11 @@ RowWriter::RowWriter(std::ostream& out, Method method, Format format, bool echo)
     : out_(out), method_(method), format_(format), echo_(echo) {
   buf_.reserve(kFlushBytes * 2);
   if (format_ == Format::JsonLines) return;
-  buf_ += "line,tag,mode,result,unit,kv,status,message,input";
+  buf_ += "line,tag,mode,result,unit,kv,status,message,input,result_as,unit_as";
   if (method_ != Method::Design)
     buf_ +=
         ",iec_result,iec_choked,iec_difference_percent,iec_message,iec_kv,iec_cv,iec_x,"
-        "iec_fgamma_xt,iec_y,iec_z,iec_fp,iec_xtp";
+        "iec_fgamma_xt,iec_y,iec_z,iec_fp,iec_xtp,iec_result_as";
   if (echo_) {
     for (const Input& i : Inputs()) {
       buf_ += ",in_";
@@ -171,6 +171,10 @@ void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::Ca
   AppendCsvCell(buf_, r.message);
   buf_ += ',';
   buf_ += r.input;
+  buf_ += ',';
+  if (r.hasValueAs) AppendShortest(buf_, r.valueAs);
+  buf_ += ',';
+  if (r.hasValueAs || r.iec.done) buf_ += r.unitAs;
   if (method_ != Method::Design) CsvIec(r.iec);
   buf_ += '\n';
 }
@@ -185,7 +189,7 @@ void RowWriter::CsvIec(const IecOutcome& i) {
   if (i.hasDifference) AppendFixed(buf_, i.differencePercent, 3);
   buf_ += ',';
   AppendCsvCell(buf_, i.message);
-  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp}) {
+  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp, i.valueAs}) {
     buf_ += ',';
     if (i.done) AppendShortest(buf_, v);
   }
@@ -208,6 +212,12 @@ void RowWriter::JsonRow(long line, std::string_view tag, std::optional<engine::C
     AppendJsonNumberText(o.Key("kv"), r.kvText);
     o.String("message", r.message);
     o.String("input", r.input);
+    if (r.hasValueAs) {
+      o.Number("result_as", r.valueAs);
+    } else {
+      o.Key("result_as") += "null";
+    }
+    o.String("unit_as", r.hasValueAs || r.iec.done ? r.unitAs : "");
     if (!r.flowTaken.empty()) {
       o.Number("flow_scfm", r.flowScfm);
       o.String("flow_taken", r.flowTaken);
@@ -242,6 +252,7 @@ void RowWriter::JsonIec(const IecOutcome& i) {
   o.Number("molar_mass", s.molarMass * 1e3);
   o.Number("fp", s.fp);
   o.Number("xtp", s.xtp);
+  o.Number("result_as", i.valueAs);
   if (i.hasDifference) {
     o.Number("difference_percent", i.differencePercent);
   } else {

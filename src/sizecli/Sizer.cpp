@@ -29,6 +29,7 @@ struct CaseInputs {
   std::optional<standards::Piping> piping;
   bool haveInlet = false;
   double flowSi = 0, inletSi = 0, dropSi = 0, kelvin = 0;
+  std::string_view inletUnit;  // the unit the inlet pressure was written in
 };
 
 std::string_view Trim(std::string_view s) {
@@ -106,6 +107,7 @@ struct Quantified {
   bool given = false;
   bool percent = false;
   standards::UnitKind kind = standards::UnitKind::Plain;
+  std::string_view unit;
   double value = 0;
   double si = 0;
 };
@@ -139,6 +141,7 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   if (!n) return Refuse(out, input, Quoted(text) + " is not a number");
   r.given = true;
   r.kind = unit.kind;
+  r.unit = unit.name;
   r.percent = unit.kind == standards::UnitKind::Percent;
   const bool plain = unit.kind == standards::UnitKind::Plain;
   r.value = r.percent ? *n : plain ? ToDesignUnit(q, unit, *n) : 0;  // others: ConvertFlow
@@ -404,6 +407,7 @@ bool ReadAsTheWindowReads(const CaseText& in, const DefaultUnits& units, CaseInp
   v.InletPsia = inlet.value;
   v.TemperatureF = temp.given ? temp.value : engine::NoTemperature;
   c.haveInlet = inlet.given;
+  c.inletUnit = inlet.unit;
   c.flowSi = flow.si;
   c.inletSi = inlet.si;
   c.kelvin = temp.si;
@@ -529,6 +533,72 @@ std::string Liquid(const CaseInputs& c, const CaseOutcome& out) {
   return standards::PhaseRefusal(*c.gas, c.kelvin, c.inletSi);
 }
 
+// Pressures other than psi: metric (the inlet's unit family gives a drop's unit).
+const Unit* MetricDropUnit(std::string_view inletUnit) {
+  if (inletUnit.empty() ||
+      (inletUnit.size() >= 3 && standards::EqualsIgnoringCase(inletUnit.substr(0, 3), "psi")))
+    return nullptr;
+  static const Unit kpa = *FindUnit(Quantity::Drop, "kPa");
+  static const Unit bar = *FindUnit(Quantity::Drop, "bar");
+  static const Unit mpa = *FindUnit(Quantity::Drop, "MPa");
+  const char first = inletUnit[0];
+  return first == 'b' || first == 'B' ? &bar : first == 'M' || first == 'm' ? &mpa : &kpa;
+}
+
+// The unit of the result beside the window's, for flow and drop mode (nullptr: the window's
+// own); Kv or CV in cv mode is the same choice between metric and US.
+struct AsUnit {
+  const Unit* unit = nullptr;
+  bool metric = false;
+};
+AsUnit ChooseUnit(CalcType mode, ResultUnits ru, const DefaultUnits& units,
+                  std::string_view inletUnit) {
+  static const Unit normal = *FindUnit(Quantity::Flow, "Nm3/h");
+  static const Unit kpa = *FindUnit(Quantity::Drop, "kPa");
+  const Unit* metricDrop = MetricDropUnit(inletUnit);
+  const bool metric = ru == ResultUnits::Si || (ru == ResultUnits::AsGiven && metricDrop);
+  if (ru == ResultUnits::Us) return {};
+  if (mode == CalcType::ctFlow) {
+    const Unit& f = units.flow;
+    if (ru == ResultUnits::AsGiven && f.kind == standards::UnitKind::Plain &&
+        f.name != DesignUnit(Quantity::Flow).name)
+      return {&f, true};
+    return {metric ? &normal : nullptr, metric};
+  }
+  if (mode == CalcType::ctPd) {
+    const Unit& d = units.drop;
+    if (ru == ResultUnits::AsGiven && d.kind == standards::UnitKind::Plain &&
+        d.name != DesignUnit(Quantity::Drop).name)
+      return {&d, true};
+    if (ru == ResultUnits::Si) return {&kpa, true};
+    return {metricDrop, metric};
+  }
+  return {nullptr, metric};
+}
+
+// The results in the unit asked for: the design's from its scfm, CV or psi, the IEC method's
+// from SI.
+void ResultsAs(CalcType mode, ResultUnits ru, const DefaultUnits& units, const CaseInputs& c,
+               CaseOutcome& out) {
+  const AsUnit as = ChooseUnit(mode, ru, units, c.inletUnit);
+  const standards::GasSizingResult& s = out.iec.sizing;
+  if (mode == CalcType::ctCV) {
+    out.unitAs = as.metric ? "Kv" : "CV";
+    out.valueAs = as.metric ? out.value * iec::kKvPerCv : out.value;
+    out.iec.valueAs = as.metric ? s.kv : s.cv;
+  } else if (!as.unit) {
+    out.unitAs = mode == CalcType::ctFlow ? "scfm" : "psi";
+    out.valueAs = out.value;
+    out.iec.valueAs = out.iec.value;
+  } else {
+    const Quantity q = mode == CalcType::ctFlow ? Quantity::Flow : Quantity::Drop;
+    out.unitAs = as.unit->name;
+    out.valueAs = standards::FromSi(*as.unit, DesignToSi(q, out.value));
+    out.iec.valueAs = standards::FromSi(*as.unit, q == Quantity::Flow ? s.molarFlow : s.dropPa);
+  }
+  out.hasValueAs = out.hasResult;
+}
+
 }  // namespace
 
 void CaseOutcome::Reset() {
@@ -539,6 +609,10 @@ void CaseOutcome::Reset() {
   value = 0;
   flowTaken.clear();
   flowScfm = 0;
+  unitAs = {};
+  hasValueAs = false;
+  valueAs = 0;
+  iec.valueAs = 0;
   text.clear();
   kvText.clear();
   iec.done = false;
@@ -603,7 +677,8 @@ void PrepareEngine() {
   engine::State.Decimals = 2;
 }
 
-void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out) {
+void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out,
+              ResultUnits resultUnits) {
   out.Reset();
   CaseInputs c;
   engine::SizingValues v{};
@@ -624,6 +699,7 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
     iec.hasDifference = true;
   }
   if (method == Method::Iec && !iec.done) Fail(out, Status::Error, iec.message, "");
+  if (out.hasResult || iec.done) ResultsAs(in.mode, resultUnits, units, c, out);
 }
 
 }  // namespace sizecli

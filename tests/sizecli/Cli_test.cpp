@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "NotANumber", {"cv", "--sg", "abc"}, "brevanto-size: --sg: 'abc' is not a number"},
         UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"},
+        UsageCase{"BadResultUnits",
+                  {"cv", "--units", "metric"},
+                  "brevanto-size: invalid argument 'metric' for '--units' (valid arguments: si, "
+                  "us)"},
         UsageCase{"ValveBiggerThanItsPipe",
                   {"cv", "--flow", "20", "--sg", "1", "--inlet", "100", "--drop", "10", "--temp",
                    "70", "--valve-size", "4in", "--pipe", "3in"},
@@ -117,12 +121,12 @@ TEST(CliTest, PipingInTheDetailsAndAsBatchColumns) {
                            "cv,3800Nm3/h,carbon dioxide,680kPa,370kPa,160C,0.6,,,\n");
   EXPECT_EQ(batch.status, 0) << batch.err;
   const std::string header = batch.out.substr(0, batch.out.find('\n'));
-  EXPECT_EQ(header.substr(header.size() - 15), ",iec_fp,iec_xtp");
+  EXPECT_NE(header.find(",iec_fp,iec_xtp,"), std::string::npos) << header;
   const size_t second = batch.out.find("\n3,");
   ASSERT_NE(second, std::string::npos) << batch.out;
   const std::string piped = batch.out.substr(0, second), bare = batch.out.substr(second);
-  EXPECT_EQ(piped.find(",1,0.6\n"), std::string::npos) << piped;
-  EXPECT_NE(bare.find(",1,0.6\n"), std::string::npos) << bare;  // Fp 1, xTP = xT
+  EXPECT_EQ(piped.find(",1,0.6,"), std::string::npos) << piped;
+  EXPECT_NE(bare.find(",1,0.6,"), std::string::npos) << bare;  // Fp 1, xTP = xT
 }
 
 TEST(CliTest, HelpAndVersion) {

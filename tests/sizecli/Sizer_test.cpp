@@ -419,5 +419,61 @@ TEST_F(SizerTest, PipingGivesTheIecMethodFpAndXtp) {
   EXPECT_STREQ(design.input, "valve-size");
 }
 
+// Each result also in the units asked for: by default those the case was written in (the flow or
+// drop column's unit, else metric when the inlet is not in psi), or SI, or US.
+TEST_F(SizerTest, ResultsAlsoInTheUnitsOfTheCase) {
+  using engine::CalcType;
+  constexpr double kPsiPa = 0.45359237 * 9.80665 / (0.0254 * 0.0254);
+  constexpr double kFt3 = 0.3048 * 0.3048 * 0.3048;
+  // scfm to Nm3/h: moles of a scf (60 F, 14.696 psia) over moles of an Nm3 (0 C, 101325 Pa).
+  const double nm3hPerScfm = 60 * kFt3 * (14.696 * kPsiPa / (519.67 * 5 / 9)) / (101325 / 273.15);
+  DefaultUnits lpm, kpa;
+  lpm.flow = *FindUnit(Quantity::Flow, "lpm");
+  kpa.drop = *FindUnit(Quantity::Drop, "kPa");
+  struct Row {
+    const char* name;
+    CalcType mode;
+    const char* inlet;
+    ResultUnits units;
+    const DefaultUnits* defaults;
+    const char* unitAs;
+    double perWindowUnit;  // the result in unitAs per scfm, CV or psi
+  };
+  const DefaultUnits plain;
+  for (const Row& row : {
+           Row{"FlowMetricInlet", CalcType::ctFlow, "7barg", ResultUnits::AsGiven, &plain, "Nm3/h",
+               nm3hPerScfm},
+           Row{"FlowPsigInlet", CalcType::ctFlow, "100psig", ResultUnits::AsGiven, &plain, "scfm",
+               1},
+           Row{"FlowAsked", CalcType::ctFlow, "100psig", ResultUnits::Si, &plain, "Nm3/h",
+               nm3hPerScfm},
+           Row{"FlowColumnUnit", CalcType::ctFlow, "100psig", ResultUnits::AsGiven, &lpm, "lpm",
+               kFt3 * 1000},
+           Row{"FlowUs", CalcType::ctFlow, "7barg", ResultUnits::Us, &plain, "scfm", 1},
+           Row{"DropBar", CalcType::ctPd, "7barg", ResultUnits::AsGiven, &plain, "bar",
+               kPsiPa / 1e5},
+           Row{"DropMpa", CalcType::ctPd, "0.7MPa", ResultUnits::AsGiven, &plain, "MPa",
+               kPsiPa / 1e6},
+           Row{"DropColumnUnit", CalcType::ctPd, "7barg", ResultUnits::AsGiven, &kpa, "kPa",
+               kPsiPa / 1e3},
+           Row{"DropSi", CalcType::ctPd, "100psig", ResultUnits::Si, &plain, "kPa", kPsiPa / 1e3},
+           Row{"CvMetric", CalcType::ctCV, "7barg", ResultUnits::AsGiven, &plain, "Kv", 0.865},
+           Row{"CvUs", CalcType::ctCV, "7barg", ResultUnits::Us, &plain, "CV", 1},
+       }) {
+    CaseText t{.mode = row.mode, .sg = "1", .inlet = row.inlet, .temp = "60"};
+    if (row.mode != CalcType::ctFlow) t.flow = "20scfm";
+    if (row.mode != CalcType::ctCV) t.cv = "1";
+    if (row.mode != CalcType::ctPd) t.drop = "5%";
+    CaseOutcome out;
+    SizeCase(t, *row.defaults, Method::Both, out, row.units);
+    ASSERT_TRUE(out.hasResult && out.iec.done) << row.name << ": " << out.message;
+    EXPECT_EQ(out.unitAs, row.unitAs) << row.name;
+    EXPECT_TRUE(out.hasValueAs) << row.name;
+    EXPECT_NEAR(out.valueAs, out.value * row.perWindowUnit, 1e-12 * out.valueAs) << row.name;
+    EXPECT_NEAR(out.iec.valueAs, out.iec.value * row.perWindowUnit, 1e-12 * out.iec.valueAs)
+        << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace sizecli
