@@ -1,6 +1,8 @@
 #include "sizecli/RowWriter.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 
 #include "sizecli/Inputs.h"
 #include "sizecli/Text.h"
@@ -78,7 +80,45 @@ class JsonObject {
 
 }  // namespace
 
+// The numbers of one row: a value already written in the row is copied, not written again (the
+// IEC details repeat the result, Fp 1, and xTP as Fgamma xTP where Fgamma is 1).
+class RowNumbers {
+ public:
+  explicit RowNumbers(std::string& s) : s_(s) {}
+  void Append(double v);
+
+ private:
+  struct Seen {
+    double value;
+    size_t at, size;
+  };
+  static constexpr size_t kMost = 16;
+  std::string& s_;
+  Seen seen_[kMost];
+  size_t count_ = 0;
+};
+
+void RowNumbers::Append(double v) {
+  for (size_t k = 0; k < count_; ++k) {
+    if (std::bit_cast<std::uint64_t>(seen_[k].value) != std::bit_cast<std::uint64_t>(v)) continue;
+    char text[32];
+    s_.copy(text, seen_[k].size, seen_[k].at);
+    s_.append(text, seen_[k].size);
+    return;
+  }
+  const size_t at = s_.size();
+  AppendShortest(s_, v);
+  if (count_ < kMost) seen_[count_++] = {v, at, s_.size() - at};
+}
+
 void AppendShortest(std::string& s, double v) {
+  // A whole number below 10^4 is written as an integer by the shortest form too (from 10^5 on
+  // "1e+05" is shorter than "100000"); the integer is cheaper to write.
+  constexpr double kLargestPlain = 10000;
+  if (v >= 1 && v < kLargestPlain) {
+    const long whole = static_cast<long>(v);
+    if (static_cast<double>(whole) == v) return AppendInteger(s, whole);
+  }
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   s.append(buf, r.ptr);
@@ -172,17 +212,18 @@ void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::Ca
   buf_ += ',';
   buf_ += r.input;
   buf_ += ',';
-  if (r.hasValueAs) AppendShortest(buf_, r.valueAs);
+  RowNumbers numbers(buf_);
+  if (r.hasValueAs) numbers.Append(r.valueAs);
   buf_ += ',';
   if (r.hasValueAs || r.iec.done) buf_ += r.unitAs;
-  if (method_ != Method::Design) CsvIec(r.iec);
+  if (method_ != Method::Design) CsvIec(r.iec, numbers);
   buf_ += '\n';
 }
 
-void RowWriter::CsvIec(const IecOutcome& i) {
+void RowWriter::CsvIec(const IecOutcome& i, RowNumbers& numbers) {
   const standards::GasSizingResult& s = i.sizing;
   buf_ += ',';
-  if (i.done) AppendShortest(buf_, i.value);
+  if (i.done) numbers.Append(i.value);
   buf_ += ',';
   if (i.done) buf_ += s.choked ? "yes" : "no";
   buf_ += ',';
@@ -191,7 +232,7 @@ void RowWriter::CsvIec(const IecOutcome& i) {
   AppendCsvCell(buf_, i.message);
   for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp, i.valueAs}) {
     buf_ += ',';
-    if (i.done) AppendShortest(buf_, v);
+    if (i.done) numbers.Append(v);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -66,6 +67,18 @@ std::optional<double> PlainDecimal(std::string_view t) {
     if (t[i] >= '0' && t[i] <= '9') continue;
     if (t[i] != '.' || point || i == sign || i + 1 == t.size()) return std::nullopt;
     point = i;
+  }
+  // Up to 15 digits: the digits as a whole number and a power of ten are both exact doubles,
+  // so their quotient is the correctly rounded value, the double nearest to the text.
+  constexpr size_t kExactDigits = 15;
+  if (t.size() - sign - (point ? 1 : 0) <= kExactDigits) {
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    for (size_t i = sign; i < t.size(); ++i)
+      if (i != point || !point) digits = digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
+    const double v = static_cast<double>(digits) / kPowers[point ? t.size() - 1 - point : 0];
+    return sign ? -v : v;
   }
   double v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -346,6 +359,8 @@ bool ConvertFlow(std::string_view text, Quantified& flow, std::optional<double> 
 // or either pipe alone (the other side then has no reducer); no pipe smaller than the valve.
 bool ReadPiping(const CaseText& in, const DefaultUnits& units, Method method, CaseInputs& c,
                 CaseOutcome& out) {
+  if (in.valveSize.empty() && in.pipe.empty() && in.pipeIn.empty() && in.pipeOut.empty())
+    return true;
   Quantified valve, pipe, pipeIn, pipeOut;
   const Quantity length = standards::kLength;
   if (!ReadQuantity(length, in.valveSize, units.valveSize, valve, out, "valve-size") ||
