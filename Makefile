@@ -79,6 +79,7 @@ deb: test
 bench: build
 	./$(BUILD)/bench/brevanto_bench
 	./$(BUILD)/bench/brevanto_size_bench
+	sh bench/size_instructions.sh ./$(BUILD)/src/sizecli/brevanto-size
 	/usr/bin/python3 bench/fluids_per_call.py
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang (so this

@@ -115,7 +115,7 @@ class RowSizer {
       const auto& [input, at] = h_.inputs[k];
       t.*input->text = Number(input, csv.Cell(at), k);
     }
-    SizeCase(t, h_.units, o_.method, r_);
+    SizeCase(t, h_.units, o_.method, r_, o_.resultUnits);
     if (r_.status == Status::Invalid)
       r_.message = "line " + std::to_string(line_) + ", column '" + r_.input + "': " + r_.message;
     w_.Row(line_, tag, t.mode, r_, &t);

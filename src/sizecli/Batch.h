@@ -15,6 +15,7 @@ struct BatchOptions {
   std::string file;                      // "-": standard input
   std::optional<engine::CalcType> mode;  // fills an absent or empty mode column
   Method method = Method::Both;
+  ResultUnits resultUnits = ResultUnits::AsGiven;
   bool json = false;
   bool echo = false;   // repeat each case's inputs in its row
   char delimiter = 0;  // 0: found from the header line (';' or ',')

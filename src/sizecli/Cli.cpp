@@ -55,7 +55,8 @@ std::string Option(Arguments& a, std::string_view arg, Options& o) {
   }
   if (!inlineValue) {
     if (a.i + 1 >= a.args.size()) {
-      if (name == "csv" || name == "method" || name == "delimiter" || FindInput(name))
+      if (name == "csv" || name == "method" || name == "delimiter" || name == "units" ||
+          FindInput(name))
         return "option '" + dashed + "' requires an argument";
       return "unrecognized option '" + std::string(arg) + "'";
     }
@@ -73,6 +74,16 @@ std::string Option(Arguments& a, std::string_view arg, Options& o) {
     } else {
       return "invalid argument '" + std::string(value) +
              "' for '--delimiter' (valid arguments: ',', ';', tab)";
+    }
+  } else if (name == "units") {
+    take();
+    if (value == "si") {
+      o.batch.resultUnits = ResultUnits::Si;
+    } else if (value == "us") {
+      o.batch.resultUnits = ResultUnits::Us;
+    } else {
+      return "invalid argument '" + std::string(value) +
+             "' for '--units' (valid arguments: si, us)";
     }
   } else if (name == "csv") {
     take();
@@ -137,18 +148,28 @@ std::string WithLineFeeds(const std::string& text) {
   return s;
 }
 
+// " (20.96 Nm3/h)" where the result is also asked for in another unit than the window's.
+std::string Beside(engine::CalcType mode, const CaseOutcome& r, double valueAs) {
+  const std::string_view own = mode == engine::CalcType::ctFlow ? "scfm"
+                               : mode == engine::CalcType::ctCV ? "CV"
+                                                                : "psi";
+  if (r.unitAs.empty() || r.unitAs == own || (mode == engine::CalcType::ctCV && r.unitAs == "Kv"))
+    return {};
+  return " (" + Significant(valueAs, 6) + " " + std::string(r.unitAs) + ")";
+}
+
 void PrintDesign(engine::CalcType mode, const CaseOutcome& r, std::ostream& out) {
   if (!r.flowTaken.empty()) out << "Flow taken: " << r.flowTaken << "\n";
   if (r.hasResult) {
     switch (mode) {
       case engine::CalcType::ctFlow:
-        out << "Flow: " << r.text << " scfm\n";
+        out << "Flow: " << r.text << " scfm" << Beside(mode, r, r.valueAs) << "\n";
         break;
       case engine::CalcType::ctCV:
         out << "CV: " << r.text << "  Kv: " << r.kvText << "\n";
         break;
       case engine::CalcType::ctPd:
-        out << "Pressure drop: " << r.text << " psi\n";
+        out << "Pressure drop: " << r.text << " psi" << Beside(mode, r, r.valueAs) << "\n";
         break;
     }
   }
@@ -157,24 +178,27 @@ void PrintDesign(engine::CalcType mode, const CaseOutcome& r, std::ostream& out)
         << "\n";
 }
 
-void PrintIec(engine::CalcType mode, const IecOutcome& i, std::ostream& out) {
+void PrintIec(engine::CalcType mode, const CaseOutcome& r, std::ostream& out) {
+  const IecOutcome& i = r.iec;
   const standards::GasSizingResult& s = i.sizing;
   out << "IEC 60534-2-1: ";
   switch (mode) {
     case engine::CalcType::ctFlow:
-      out << "flow " << Significant(i.value, 6) << " scfm";
+      out << "flow " << Significant(i.value, 6) << " scfm" << Beside(mode, r, i.valueAs);
       break;
     case engine::CalcType::ctCV:
       out << "CV " << Significant(i.value, 6) << "  Kv " << Significant(s.kv, 6);
       break;
     case engine::CalcType::ctPd:
-      out << "pressure drop " << Significant(i.value, 6) << " psi";
+      out << "pressure drop " << Significant(i.value, 6) << " psi" << Beside(mode, r, i.valueAs);
       break;
   }
-  out << (s.choked ? ", choked" : ", not choked") << " (x " << Significant(s.x, 4) << ", Fgamma xT "
-      << Significant(s.xChoked, 4) << ", Y " << Significant(s.y, 4) << ", xT "
-      << Significant(s.xt, 4) << ", Fgamma " << Significant(s.fgamma, 4) << ", Z "
-      << Significant(s.z, 5)
+  const bool piped = s.fp != 1 || s.xtp != s.xt;
+  out << (s.choked ? ", choked" : ", not choked") << " (x " << Significant(s.x, 4)
+      << (piped ? ", Fgamma xTP " : ", Fgamma xT ") << Significant(s.xChoked, 4) << ", Y "
+      << Significant(s.y, 4) << ", xT " << Significant(s.xt, 4);
+  if (piped) out << ", Fp " << Significant(s.fp, 4) << ", xTP " << Significant(s.xtp, 4);
+  out << ", Fgamma " << Significant(s.fgamma, 4) << ", Z " << Significant(s.z, 5)
       << (s.zSource == standards::ZSource::PengRobinson ? " Peng-Robinson" : "") << ", M "
       << Significant(s.molarMass * 1e3, 6) << " g/mol)\n";
   if (i.hasDifference) {
@@ -189,7 +213,7 @@ void PrintCase(engine::CalcType mode, const CaseOutcome& r, Method method, std::
   PrintDesign(mode, r, out);
   if (method == Method::Design) return;
   if (r.iec.done) {
-    PrintIec(mode, r.iec, out);
+    PrintIec(mode, r, out);
   } else if (!r.iec.message.empty() && method == Method::Both &&
              r.iec.message != "IEC 60534-2-1: " + r.message) {  // not the refusal again
     out << r.iec.message << "\n";
@@ -206,7 +230,7 @@ int RunSingle(const Options& o, std::ostream& out, std::ostream& err) {
   CaseText t = o.text;
   t.mode = *o.batch.mode;
   CaseOutcome r;
-  SizeCase(t, DefaultUnits{}, o.batch.method, r);
+  SizeCase(t, DefaultUnits{}, o.batch.method, r, o.batch.resultUnits);
   if (r.status == Status::Invalid)
     return UsageError(err, "--" + std::string(r.input) + ": " + r.message);
   if (o.batch.json) {

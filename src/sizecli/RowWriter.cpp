@@ -1,6 +1,8 @@
 #include "sizecli/RowWriter.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 
 #include "sizecli/Inputs.h"
 #include "sizecli/Text.h"
@@ -78,7 +80,45 @@ class JsonObject {
 
 }  // namespace
 
+// The numbers of one row: a value already written in the row is copied, not written again (the
+// IEC details repeat the result, Fp 1, and xTP as Fgamma xTP where Fgamma is 1).
+class RowNumbers {
+ public:
+  explicit RowNumbers(std::string& s) : s_(s) {}
+  void Append(double v);
+
+ private:
+  struct Seen {
+    double value;
+    size_t at, size;
+  };
+  static constexpr size_t kMost = 16;
+  std::string& s_;
+  Seen seen_[kMost];
+  size_t count_ = 0;
+};
+
+void RowNumbers::Append(double v) {
+  for (size_t k = 0; k < count_; ++k) {
+    if (std::bit_cast<std::uint64_t>(seen_[k].value) != std::bit_cast<std::uint64_t>(v)) continue;
+    char text[32];
+    s_.copy(text, seen_[k].size, seen_[k].at);
+    s_.append(text, seen_[k].size);
+    return;
+  }
+  const size_t at = s_.size();
+  AppendShortest(s_, v);
+  if (count_ < kMost) seen_[count_++] = {v, at, s_.size() - at};
+}
+
 void AppendShortest(std::string& s, double v) {
+  // A whole number below 10^4 is written as an integer by the shortest form too (from 10^5 on
+  // "1e+05" is shorter than "100000"); the integer is cheaper to write.
+  constexpr double kLargestPlain = 10000;
+  if (v >= 1 && v < kLargestPlain) {
+    const long whole = static_cast<long>(v);
+    if (static_cast<double>(whole) == v) return AppendInteger(s, whole);
+  }
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   s.append(buf, r.ptr);
@@ -95,11 +135,11 @@ RowWriter::RowWriter(std::ostream& out, Method method, Format format, bool echo)
     : out_(out), method_(method), format_(format), echo_(echo) {
   buf_.reserve(kFlushBytes * 2);
   if (format_ == Format::JsonLines) return;
-  buf_ += "line,tag,mode,result,unit,kv,status,message,input";
+  buf_ += "line,tag,mode,result,unit,kv,status,message,input,result_as,unit_as";
   if (method_ != Method::Design)
     buf_ +=
         ",iec_result,iec_choked,iec_difference_percent,iec_message,iec_kv,iec_cv,iec_x,"
-        "iec_fgamma_xt,iec_y,iec_z";
+        "iec_fgamma_xt,iec_y,iec_z,iec_fp,iec_xtp,iec_result_as";
   if (echo_) {
     for (const Input& i : Inputs()) {
       buf_ += ",in_";
@@ -171,23 +211,28 @@ void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::Ca
   AppendCsvCell(buf_, r.message);
   buf_ += ',';
   buf_ += r.input;
-  if (method_ != Method::Design) CsvIec(r.iec);
+  buf_ += ',';
+  RowNumbers numbers(buf_);
+  if (r.hasValueAs) numbers.Append(r.valueAs);
+  buf_ += ',';
+  if (r.hasValueAs || r.iec.done) buf_ += r.unitAs;
+  if (method_ != Method::Design) CsvIec(r.iec, numbers);
   buf_ += '\n';
 }
 
-void RowWriter::CsvIec(const IecOutcome& i) {
+void RowWriter::CsvIec(const IecOutcome& i, RowNumbers& numbers) {
   const standards::GasSizingResult& s = i.sizing;
   buf_ += ',';
-  if (i.done) AppendShortest(buf_, i.value);
+  if (i.done) numbers.Append(i.value);
   buf_ += ',';
   if (i.done) buf_ += s.choked ? "yes" : "no";
   buf_ += ',';
   if (i.hasDifference) AppendFixed(buf_, i.differencePercent, 3);
   buf_ += ',';
   AppendCsvCell(buf_, i.message);
-  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z}) {
+  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp, i.valueAs}) {
     buf_ += ',';
-    if (i.done) AppendShortest(buf_, v);
+    if (i.done) numbers.Append(v);
   }
 }
 
@@ -208,6 +253,12 @@ void RowWriter::JsonRow(long line, std::string_view tag, std::optional<engine::C
     AppendJsonNumberText(o.Key("kv"), r.kvText);
     o.String("message", r.message);
     o.String("input", r.input);
+    if (r.hasValueAs) {
+      o.Number("result_as", r.valueAs);
+    } else {
+      o.Key("result_as") += "null";
+    }
+    o.String("unit_as", r.hasValueAs || r.iec.done ? r.unitAs : "");
     if (!r.flowTaken.empty()) {
       o.Number("flow_scfm", r.flowScfm);
       o.String("flow_taken", r.flowTaken);
@@ -240,6 +291,9 @@ void RowWriter::JsonIec(const IecOutcome& i) {
   o.Number("z", s.z);
   o.String("z_source", ZSourceName(s.zSource));
   o.Number("molar_mass", s.molarMass * 1e3);
+  o.Number("fp", s.fp);
+  o.Number("xtp", s.xtp);
+  o.Number("result_as", i.valueAs);
   if (i.hasDifference) {
     o.Number("difference_percent", i.differencePercent);
   } else {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -26,8 +27,10 @@ struct CaseInputs {
   std::optional<standards::GasProperties> gas;  // named or given by mw; nothing with sg
   double xt = iec::kDefaultXt;
   std::optional<double> z;
+  std::optional<standards::Piping> piping;
   bool haveInlet = false;
   double flowSi = 0, inletSi = 0, dropSi = 0, kelvin = 0;
+  std::string_view inletUnit;  // the unit the inlet pressure was written in
 };
 
 std::string_view Trim(std::string_view s) {
@@ -64,6 +67,18 @@ std::optional<double> PlainDecimal(std::string_view t) {
     if (t[i] >= '0' && t[i] <= '9') continue;
     if (t[i] != '.' || point || i == sign || i + 1 == t.size()) return std::nullopt;
     point = i;
+  }
+  // Up to 15 digits: the digits as a whole number and a power of ten are both exact doubles,
+  // so their quotient is the correctly rounded value, the double nearest to the text.
+  constexpr size_t kExactDigits = 15;
+  if (t.size() - sign - (point ? 1 : 0) <= kExactDigits) {
+    static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    for (size_t i = sign; i < t.size(); ++i)
+      if (i != point || !point) digits = digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
+    const double v = static_cast<double>(digits) / kPowers[point ? t.size() - 1 - point : 0];
+    return sign ? -v : v;
   }
   double v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -105,6 +120,7 @@ struct Quantified {
   bool given = false;
   bool percent = false;
   standards::UnitKind kind = standards::UnitKind::Plain;
+  std::string_view unit;
   double value = 0;
   double si = 0;
 };
@@ -138,6 +154,7 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   if (!n) return Refuse(out, input, Quoted(text) + " is not a number");
   r.given = true;
   r.kind = unit.kind;
+  r.unit = unit.name;
   r.percent = unit.kind == standards::UnitKind::Percent;
   const bool plain = unit.kind == standards::UnitKind::Plain;
   r.value = r.percent ? *n : plain ? ToDesignUnit(q, unit, *n) : 0;  // others: ConvertFlow
@@ -338,6 +355,47 @@ bool ConvertFlow(std::string_view text, Quantified& flow, std::optional<double> 
   return true;
 }
 
+// The valve's size and its pipes, for the IEC method's Fp and xTP: the valve and both pipes,
+// or either pipe alone (the other side then has no reducer); no pipe smaller than the valve.
+bool ReadPiping(const CaseText& in, const DefaultUnits& units, Method method, CaseInputs& c,
+                CaseOutcome& out) {
+  if (in.valveSize.empty() && in.pipe.empty() && in.pipeIn.empty() && in.pipeOut.empty())
+    return true;
+  Quantified valve, pipe, pipeIn, pipeOut;
+  const Quantity length = standards::kLength;
+  if (!ReadQuantity(length, in.valveSize, units.valveSize, valve, out, "valve-size") ||
+      !ReadQuantity(length, in.pipe, units.pipe, pipe, out, "pipe") ||
+      !ReadQuantity(length, in.pipeIn, units.pipeIn, pipeIn, out, "pipe-in") ||
+      !ReadQuantity(length, in.pipeOut, units.pipeOut, pipeOut, out, "pipe-out"))
+    return false;
+  const bool anyPipe = pipe.given || pipeIn.given || pipeOut.given;
+  if (!valve.given) {
+    if (!anyPipe) return true;
+    const char* name = pipe.given ? "pipe" : pipeIn.given ? "pipe-in" : "pipe-out";
+    return Refuse(out, name, std::string(name) + " needs valve-size, the valve's own size");
+  }
+  if (!anyPipe) return Refuse(out, "valve-size", "valve-size needs pipe, or pipe-in and pipe-out");
+  if (pipe.given && (pipeIn.given || pipeOut.given))
+    return Refuse(out, "pipe", "give pipe, or pipe-in and pipe-out, not both");
+  if (method == Method::Design)
+    return Refuse(out, "valve-size",
+                  "valve-size and the pipes are for the IEC method (method iec or both)");
+  if (!(valve.si > 0)) return Refuse(out, "valve-size", "valve-size must be above 0");
+  if (pipe.given) pipeIn = pipeOut = pipe;
+  const std::pair<const char*, const Quantified*> pipes[] = {
+      {pipe.given ? "pipe" : "pipe-in", &pipeIn}, {pipe.given ? "pipe" : "pipe-out", &pipeOut}};
+  for (const auto& [name, p] : pipes) {
+    if (p->given && !(p->si >= valve.si))
+      return Refuse(out, name,
+                    std::string(name) +
+                        " must be at least valve-size (a valve bigger than its "
+                        "pipe has no reducer to size)");
+  }
+  c.piping = standards::Piping{valve.si, pipeIn.given ? pipeIn.si : valve.si,
+                               pipeOut.given ? pipeOut.si : valve.si};
+  return true;
+}
+
 // The window's reading order: flow, CV, SG, inlet, drop (and percentage), temperature; the
 // first text that cannot be read stops it.
 bool ReadAsTheWindowReads(const CaseText& in, const DefaultUnits& units, CaseInputs& c,
@@ -364,6 +422,7 @@ bool ReadAsTheWindowReads(const CaseText& in, const DefaultUnits& units, CaseInp
   v.InletPsia = inlet.value;
   v.TemperatureF = temp.given ? temp.value : engine::NoTemperature;
   c.haveInlet = inlet.given;
+  c.inletUnit = inlet.unit;
   c.flowSi = flow.si;
   c.inletSi = inlet.si;
   c.kelvin = temp.si;
@@ -451,6 +510,7 @@ standards::GasSizingCase IecCase(CalcType mode, const engine::SizingValues& v,
   }
   k.xt = c.xt;
   k.z = c.z;
+  k.piping = c.piping;
   return k;
 }
 
@@ -488,6 +548,72 @@ std::string Liquid(const CaseInputs& c, const CaseOutcome& out) {
   return standards::PhaseRefusal(*c.gas, c.kelvin, c.inletSi);
 }
 
+// Pressures other than psi: metric (the inlet's unit family gives a drop's unit).
+const Unit* MetricDropUnit(std::string_view inletUnit) {
+  if (inletUnit.empty() ||
+      (inletUnit.size() >= 3 && standards::EqualsIgnoringCase(inletUnit.substr(0, 3), "psi")))
+    return nullptr;
+  static const Unit kpa = *FindUnit(Quantity::Drop, "kPa");
+  static const Unit bar = *FindUnit(Quantity::Drop, "bar");
+  static const Unit mpa = *FindUnit(Quantity::Drop, "MPa");
+  const char first = inletUnit[0];
+  return first == 'b' || first == 'B' ? &bar : first == 'M' || first == 'm' ? &mpa : &kpa;
+}
+
+// The unit of the result beside the window's, for flow and drop mode (nullptr: the window's
+// own); Kv or CV in cv mode is the same choice between metric and US.
+struct AsUnit {
+  const Unit* unit = nullptr;
+  bool metric = false;
+};
+AsUnit ChooseUnit(CalcType mode, ResultUnits ru, const DefaultUnits& units,
+                  std::string_view inletUnit) {
+  static const Unit normal = *FindUnit(Quantity::Flow, "Nm3/h");
+  static const Unit kpa = *FindUnit(Quantity::Drop, "kPa");
+  const Unit* metricDrop = MetricDropUnit(inletUnit);
+  const bool metric = ru == ResultUnits::Si || (ru == ResultUnits::AsGiven && metricDrop);
+  if (ru == ResultUnits::Us) return {};
+  if (mode == CalcType::ctFlow) {
+    const Unit& f = units.flow;
+    if (ru == ResultUnits::AsGiven && f.kind == standards::UnitKind::Plain &&
+        f.name != DesignUnit(Quantity::Flow).name)
+      return {&f, true};
+    return {metric ? &normal : nullptr, metric};
+  }
+  if (mode == CalcType::ctPd) {
+    const Unit& d = units.drop;
+    if (ru == ResultUnits::AsGiven && d.kind == standards::UnitKind::Plain &&
+        d.name != DesignUnit(Quantity::Drop).name)
+      return {&d, true};
+    if (ru == ResultUnits::Si) return {&kpa, true};
+    return {metricDrop, metric};
+  }
+  return {nullptr, metric};
+}
+
+// The results in the unit asked for: the design's from its scfm, CV or psi, the IEC method's
+// from SI.
+void ResultsAs(CalcType mode, ResultUnits ru, const DefaultUnits& units, const CaseInputs& c,
+               CaseOutcome& out) {
+  const AsUnit as = ChooseUnit(mode, ru, units, c.inletUnit);
+  const standards::GasSizingResult& s = out.iec.sizing;
+  if (mode == CalcType::ctCV) {
+    out.unitAs = as.metric ? "Kv" : "CV";
+    out.valueAs = as.metric ? out.value * iec::kKvPerCv : out.value;
+    out.iec.valueAs = as.metric ? s.kv : s.cv;
+  } else if (!as.unit) {
+    out.unitAs = mode == CalcType::ctFlow ? "scfm" : "psi";
+    out.valueAs = out.value;
+    out.iec.valueAs = out.iec.value;
+  } else {
+    const Quantity q = mode == CalcType::ctFlow ? Quantity::Flow : Quantity::Drop;
+    out.unitAs = as.unit->name;
+    out.valueAs = standards::FromSi(*as.unit, DesignToSi(q, out.value));
+    out.iec.valueAs = standards::FromSi(*as.unit, q == Quantity::Flow ? s.molarFlow : s.dropPa);
+  }
+  out.hasValueAs = out.hasResult;
+}
+
 }  // namespace
 
 void CaseOutcome::Reset() {
@@ -498,6 +624,10 @@ void CaseOutcome::Reset() {
   value = 0;
   flowTaken.clear();
   flowScfm = 0;
+  unitAs = {};
+  hasValueAs = false;
+  valueAs = 0;
+  iec.valueAs = 0;
   text.clear();
   kvText.clear();
   iec.done = false;
@@ -562,11 +692,14 @@ void PrepareEngine() {
   engine::State.Decimals = 2;
 }
 
-void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out) {
+void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out,
+              ResultUnits resultUnits) {
   out.Reset();
   CaseInputs c;
   engine::SizingValues v{};
-  if (!ReadCaseInputs(in, c, out) || !ReadAsTheWindowReads(in, units, c, v, out)) return;
+  if (!ReadCaseInputs(in, c, out) || !ReadAsTheWindowReads(in, units, c, v, out) ||
+      !ReadPiping(in, units, method, c, out))
+    return;
   if (!PassesChecks(in.mode, v, method, out)) return;
   if (method != Method::Design) CrossCheck(in.mode, v, c, out);
   // A gas that is a liquid at the inlet is sized by neither method.
@@ -581,6 +714,7 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
     iec.hasDifference = true;
   }
   if (method == Method::Iec && !iec.done) Fail(out, Status::Error, iec.message, "");
+  if (out.hasResult || iec.done) ResultsAs(in.mode, resultUnits, units, c, out);
 }
 
 }  // namespace sizecli

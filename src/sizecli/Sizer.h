@@ -14,6 +14,12 @@ namespace sizecli {
 
 enum class Method { Design, Iec, Both };
 
+// The units each result is also given in, beside the window's scfm, CV and psi: those the case
+// was written in (the flow or drop column's unit, else metric when the inlet pressure is not in
+// psi: Nm3/h, Kv, and the inlet's own pressure unit), SI (Nm3/h, Kv, kPa) or US (scfm, CV,
+// psi).
+enum class ResultUnits { AsGiven, Si, Us };
+
 // What became of a case. Ok and Caution carry a result; the others do not.
 enum class Status { Ok, Caution, Warning, Error, Invalid };
 const char* StatusName(Status s);  // "ok", "caution", "warning", "error", "invalid"
@@ -40,6 +46,12 @@ struct CaseText {
   std::string_view tc{};
   std::string_view pc{};
   std::string_view omega{};
+  // A valve smaller than its pipes: the valve's size and both pipes, or each pipe (a pipe not
+  // given is the valve's size).
+  std::string_view valveSize{};
+  std::string_view pipe{};
+  std::string_view pipeIn{};
+  std::string_view pipeOut{};
 };
 struct DefaultUnits {
   Unit flow = DesignUnit(Quantity::Flow);
@@ -47,6 +59,10 @@ struct DefaultUnits {
   Unit drop = DesignUnit(Quantity::Drop);
   Unit temp = DesignUnit(Quantity::Temperature);
   Unit outlet = *FindUnit(Quantity::Inlet, "");
+  Unit valveSize = DesignUnit(standards::kLength);
+  Unit pipe = DesignUnit(standards::kLength);
+  Unit pipeIn = DesignUnit(standards::kLength);
+  Unit pipeOut = DesignUnit(standards::kLength);
 };
 
 struct IecOutcome {
@@ -54,6 +70,7 @@ struct IecOutcome {
   double value = 0;              // in the result's unit: SCFM, CV or psi
   double differencePercent = 0;  // (window - IEC) / IEC x 100, when both have a result
   bool hasDifference = false;
+  double valueAs = 0;                 // the result in the outcome's unitAs
   std::string message;                // why there is no IEC result
   standards::GasSizingResult sizing;  // every value the standard's method used and found
 };
@@ -70,6 +87,10 @@ struct CaseOutcome {
   // (M 16.043 g/mol)"; empty when the flow was given as a standard flow.
   std::string flowTaken;
   double flowScfm = 0;
+  // The result (and the IEC result) in the units asked for; the unit's name is static.
+  std::string_view unitAs;
+  bool hasValueAs = false;
+  double valueAs = 0;
   IecOutcome iec;
 
   // Back to an empty outcome, keeping the strings' capacity across a batch.
@@ -86,6 +107,7 @@ std::optional<double> ReadNumber(std::string_view text);
 
 // Needs engine::State.Decimals 2 and the point as decimal separator (PrepareEngine).
 void PrepareEngine();
-void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out);
+void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, CaseOutcome& out,
+              ResultUnits resultUnits = ResultUnits::AsGiven);
 
 }  // namespace sizecli

@@ -15,6 +15,18 @@ namespace {
 using test::Ran;
 using test::RunCli;
 
+// Each line of a design-only CSV output without its last two cells, the result in the units
+// asked for (result_as, unit_as): what the window's method gives.
+std::string WithoutResultAs(const std::string& csv) {
+  std::string kept;
+  std::istringstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    for (int cell = 0; cell < 2; ++cell) line.erase(line.rfind(','));
+    kept += line + "\n";
+  }
+  return kept;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Ten cases, one with an unknown unit: the bad row gets its message, the rest their results,
 // and the exit status says a row failed.
@@ -38,9 +50,11 @@ TEST(BatchTest, TenRowsWithOneBadRow) {
   EXPECT_EQ(r.err, "");
   // One physical line per row: the caution's line breaks become spaces.
   std::vector<std::string> lines;
-  std::istringstream out(r.out);
+  std::istringstream out(WithoutResultAs(r.out));
   for (std::string line; std::getline(out, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 11u) << r.out;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+            "line,tag,mode,result,unit,kv,status,message,input,result_as,unit_as");
   EXPECT_EQ(lines[0], "line,tag,mode,result,unit,kv,status,message,input");
   EXPECT_EQ(lines[1], "2,V-1,cv,0.61,,0.53,ok,,");
   EXPECT_EQ(lines[2], "3,V-2,flow,32.61,scfm,,ok,,");
@@ -81,7 +95,7 @@ TEST(BatchTest, ABadHeaderStopsTheBatch) {
   EXPECT_EQ(r.err,
             "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, tag, "
             "flow, cv, sg, gas, inlet, drop, outlet, temp, mw, gamma, tc, pc, omega, xt, z, "
-            "style)\n");
+            "valve-size, pipe, pipe-in, pipe-out, style)\n");
 }
 
 // Results are JSON numbers with the window's digits; the IEC details are fields.
@@ -91,13 +105,14 @@ TEST(BatchTest, JsonGivesOneObjectPerCase) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("{\"line\":2,\"tag\":\"\",\"mode\":\"cv\",\"status\":\"ok\",\"result\":"
                         "0.61,\"unit\":\"\",\"kv\":0.53,\"message\":\"\",\"input\":\"\","
-                        "\"iec\":{\"result\":",
+                        "\"result_as\":",
                         0),
             0u)
       << r.out;
   for (const char* field :
        {"\"choked\":false,\"x\":0.0871", "\"xt\":0.5,\"fgamma_xt\":0.5,\"y\":0.94",
-        "\"z\":1,\"z_source\":\"ideal gas\""})
+        "\"z\":1,\"z_source\":\"ideal gas\"", "\"fp\":1,\"xtp\":0.5",
+        "\"unit_as\":\"CV\",\"iec\":{\"result\":"})
     EXPECT_NE(r.out.find(field), std::string::npos) << field << " in " << r.out;
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
@@ -112,7 +127,7 @@ TEST(BatchTest, SemicolonsAndDecimalCommas) {
         std::vector<std::string_view>{"--csv", "-", "--method", "design", "--delimiter", ";"}}) {
     const Ran r = RunCli(args, semicolons);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
+    EXPECT_EQ(WithoutResultAs(r.out),
               "line,tag,mode,result,unit,kv,status,message,input\n2,\"a,b\",cv,0.61,,0.53,ok,,\n");
   }
   const Ran commas = RunCli({"--csv", "-", "--method", "design"},
@@ -128,15 +143,15 @@ TEST(BatchTest, SemicolonsAndDecimalCommas) {
 TEST(BatchTest, EchoRepeatsTheInputs) {
   const std::string input = "mode,flow,sg,inlet,drop,temp\ncv,20 scfm,1,100,10,70\ncv,\"1\n";
   const Ran csv = RunCli({"--csv", "-", "--method", "design", "--echo"}, input);
-  EXPECT_NE(csv.out.find(",input,in_flow,in_cv,in_sg,in_gas,in_inlet,in_drop,in_outlet,in_temp,"),
+  EXPECT_NE(csv.out.find(",input,result_as,unit_as,in_flow,in_cv,in_sg,in_gas,in_inlet,in_drop,"
+                         "in_outlet,in_temp,"),
             std::string::npos)
       << csv.out;
-  EXPECT_NE(csv.out.find("\n2,,cv,0.61,,0.53,ok,,,20 scfm,,1,,100,10,,70,,,,,,,,\n"),
+  EXPECT_NE(csv.out.find("\n2,,cv,0.61,,0.53,ok,,,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",CV,20 scfm,,1,,100,10,,70,,,,,,,,,,,,\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(
+                "quoted cell is not closed before the end of the line\",,,,,,,,,,,,,,,,,,,,,,,\n"),
             std::string::npos)
-      << csv.out;
-  EXPECT_NE(
-      csv.out.find("quoted cell is not closed before the end of the line\",,,,,,,,,,,,,,,,,\n"),
-      std::string::npos)
       << csv.out;
   const Ran json = RunCli({"--csv", "-", "--method", "design", "--echo", "--json"}, input);
   EXPECT_NE(json.out.find(",\"inputs\":{\"flow\":\"20 scfm\",\"sg\":\"1\",\"inlet\":\"100\","
@@ -154,7 +169,7 @@ TEST(BatchTest, AnUnclosedQuoteCostsItsOwnLineOnly) {
                        "cv,20,,1,100,10,70,b\r"
                        "flow,,1,1,100,10,70,c\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
+  EXPECT_EQ(WithoutResultAs(r.out),
             "line,tag,mode,result,unit,kv,status,message,input\n"
             "2,,?,,,,invalid,\"line 2, column 2: a quoted cell is not closed before the end of the "
             "line\",\n"

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "engine/UnitMath.h"
 
@@ -167,6 +168,32 @@ INSTANTIATE_TEST_SUITE_P(
                      NotANumber("-")},
         BadInputCase{"TemperatureBeyondRange", With(kGood, &CaseText::temp, "1e308C"),
                      Status::Invalid, "temp", "'1e308C' is beyond the range of numbers"},
+        BadInputCase{"ValveBiggerThanItsPipe",
+                     With(With(kGood, &CaseText::valveSize, "3in"), &CaseText::pipe, "50mm"),
+                     Status::Invalid, "pipe",
+                     "pipe must be at least valve-size (a valve bigger than its pipe has no "
+                     "reducer to size)"},
+        BadInputCase{"ValveBiggerThanItsOutletPipe",
+                     With(With(With(kGood, &CaseText::valveSize, "80"), &CaseText::pipeIn, "100"),
+                          &CaseText::pipeOut, "0.05m"),
+                     Status::Invalid, "pipe-out",
+                     "pipe-out must be at least valve-size (a valve bigger than its pipe has no "
+                     "reducer to size)"},
+        BadInputCase{"PipeWithoutValve", With(kGood, &CaseText::pipeIn, "100"), Status::Invalid,
+                     "pipe-in", "pipe-in needs valve-size, the valve's own size"},
+        BadInputCase{"ValveWithoutPipe", With(kGood, &CaseText::valveSize, "50"), Status::Invalid,
+                     "valve-size", "valve-size needs pipe, or pipe-in and pipe-out"},
+        BadInputCase{"PipeAndPipeIn",
+                     With(With(With(kGood, &CaseText::valveSize, "50"), &CaseText::pipe, "80"),
+                          &CaseText::pipeIn, "100"),
+                     Status::Invalid, "pipe", "give pipe, or pipe-in and pipe-out, not both"},
+        BadInputCase{"ValveSizeZero",
+                     With(With(kGood, &CaseText::valveSize, "0"), &CaseText::pipe, "80"),
+                     Status::Invalid, "valve-size", "valve-size must be above 0"},
+        BadInputCase{"UnknownLengthUnit",
+                     With(With(kGood, &CaseText::valveSize, "2ft"), &CaseText::pipe, "80"),
+                     Status::Invalid, "valve-size",
+                     "unknown unit 'ft' in '2ft' (units: mm, in, m)"},
         // A number the window reads but cannot hold in SCFH: the window's own warning.
         BadInputCase{"FlowOverflowsAsTheWindowDoes", With(kGood, &CaseText::flow, "1e307"),
                      Status::Warning, "flow",
@@ -341,6 +368,111 @@ TEST_F(SizerTest, ACondensedGasIsRefusedWithItsSaturationPressure) {
   const CaseOutcome r = Size(vapour);
   ASSERT_EQ(r.status, Status::Ok) << r.message;
   EXPECT_EQ(r.iec.sizing.phase, standards::Phase::Gas);
+}
+
+// A valve between reducers: the IEC method takes Fp and xTP from the sizes in any length unit;
+// the design method has no piping factor, so it does not take them.
+TEST_F(SizerTest, PipingGivesTheIecMethodFpAndXtp) {
+  const CaseText bare{.mode = engine::CalcType::ctCV,
+                      .flow = "3800Nm3/h",
+                      .gas = "carbon dioxide",
+                      .inlet = "680kPa",
+                      .drop = "370kPa",
+                      .temp = "160C",
+                      .xt = "0.6"};
+  const CaseOutcome alone = Size(bare);
+  ASSERT_TRUE(alone.iec.done) << alone.message;
+  EXPECT_EQ(alone.iec.sizing.fp, 1);
+  EXPECT_EQ(alone.iec.sizing.xtp, 0.6);
+
+  std::optional<double> kv;
+  for (auto [valve, in, out] :
+       {std::tuple{"50.8", "76.2", "101.6"}, std::tuple{"2in", "3in", "4in"},
+        std::tuple{"0.0508m", "0.0762 m", "4 IN"}}) {
+    CaseText t = bare;
+    t.valveSize = valve;
+    t.pipeIn = in;
+    t.pipeOut = out;
+    const CaseOutcome r = Size(t);
+    ASSERT_TRUE(r.iec.done) << valve << ": " << r.message << r.iec.message;
+    const standards::GasSizingResult& s = r.iec.sizing;
+    EXPECT_LT(s.fp, 1) << valve;
+    EXPECT_NE(s.xtp, 0.6) << valve;
+    EXPECT_GT(s.kv, alone.iec.sizing.kv) << valve;
+    EXPECT_EQ(r.text, alone.text) << "the design method is the window's, without pipes";
+    if (kv) {
+      EXPECT_NEAR(s.kv, *kv, 1e-13 * *kv) << valve;
+    }
+    kv = s.kv;
+  }
+
+  CaseText piped = bare;
+  piped.valveSize = "2in";
+  piped.pipe = "2in";  // pipes of the valve's size: no reducers
+  const CaseOutcome same = Size(piped);
+  ASSERT_TRUE(same.iec.done) << same.iec.message;
+  EXPECT_EQ(same.iec.sizing.fp, 1);
+  EXPECT_EQ(same.iec.sizing.kv, alone.iec.sizing.kv);
+
+  const CaseOutcome design = Size(piped, Method::Design);
+  EXPECT_EQ(design.status, Status::Invalid);
+  EXPECT_STREQ(design.input, "valve-size");
+}
+
+// Each result also in the units asked for: by default those the case was written in (the flow or
+// drop column's unit, else metric when the inlet is not in psi), or SI, or US.
+TEST_F(SizerTest, ResultsAlsoInTheUnitsOfTheCase) {
+  using engine::CalcType;
+  constexpr double kPsiPa = 0.45359237 * 9.80665 / (0.0254 * 0.0254);
+  constexpr double kFt3 = 0.3048 * 0.3048 * 0.3048;
+  // scfm to Nm3/h: moles of a scf (60 F, 14.696 psia) over moles of an Nm3 (0 C, 101325 Pa).
+  const double nm3hPerScfm = 60 * kFt3 * (14.696 * kPsiPa / (519.67 * 5 / 9)) / (101325 / 273.15);
+  DefaultUnits lpm, kpa;
+  lpm.flow = *FindUnit(Quantity::Flow, "lpm");
+  kpa.drop = *FindUnit(Quantity::Drop, "kPa");
+  struct Row {
+    const char* name;
+    CalcType mode;
+    const char* inlet;
+    ResultUnits units;
+    const DefaultUnits* defaults;
+    const char* unitAs;
+    double perWindowUnit;  // the result in unitAs per scfm, CV or psi
+  };
+  const DefaultUnits plain;
+  for (const Row& row : {
+           Row{"FlowMetricInlet", CalcType::ctFlow, "7barg", ResultUnits::AsGiven, &plain, "Nm3/h",
+               nm3hPerScfm},
+           Row{"FlowPsigInlet", CalcType::ctFlow, "100psig", ResultUnits::AsGiven, &plain, "scfm",
+               1},
+           Row{"FlowAsked", CalcType::ctFlow, "100psig", ResultUnits::Si, &plain, "Nm3/h",
+               nm3hPerScfm},
+           Row{"FlowColumnUnit", CalcType::ctFlow, "100psig", ResultUnits::AsGiven, &lpm, "lpm",
+               kFt3 * 1000},
+           Row{"FlowUs", CalcType::ctFlow, "7barg", ResultUnits::Us, &plain, "scfm", 1},
+           Row{"DropBar", CalcType::ctPd, "7barg", ResultUnits::AsGiven, &plain, "bar",
+               kPsiPa / 1e5},
+           Row{"DropMpa", CalcType::ctPd, "0.7MPa", ResultUnits::AsGiven, &plain, "MPa",
+               kPsiPa / 1e6},
+           Row{"DropColumnUnit", CalcType::ctPd, "7barg", ResultUnits::AsGiven, &kpa, "kPa",
+               kPsiPa / 1e3},
+           Row{"DropSi", CalcType::ctPd, "100psig", ResultUnits::Si, &plain, "kPa", kPsiPa / 1e3},
+           Row{"CvMetric", CalcType::ctCV, "7barg", ResultUnits::AsGiven, &plain, "Kv", 0.865},
+           Row{"CvUs", CalcType::ctCV, "7barg", ResultUnits::Us, &plain, "CV", 1},
+       }) {
+    CaseText t{.mode = row.mode, .sg = "1", .inlet = row.inlet, .temp = "60"};
+    if (row.mode != CalcType::ctFlow) t.flow = "20scfm";
+    if (row.mode != CalcType::ctCV) t.cv = "1";
+    if (row.mode != CalcType::ctPd) t.drop = "5%";
+    CaseOutcome out;
+    SizeCase(t, *row.defaults, Method::Both, out, row.units);
+    ASSERT_TRUE(out.hasResult && out.iec.done) << row.name << ": " << out.message;
+    EXPECT_EQ(out.unitAs, row.unitAs) << row.name;
+    EXPECT_TRUE(out.hasValueAs) << row.name;
+    EXPECT_NEAR(out.valueAs, out.value * row.perWindowUnit, 1e-12 * out.valueAs) << row.name;
+    EXPECT_NEAR(out.iec.valueAs, out.iec.value * row.perWindowUnit, 1e-12 * out.iec.valueAs)
+        << row.name;
+  }
 }
 
 }  // namespace
