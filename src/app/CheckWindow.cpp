@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "engine/State.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/LightPalette.h"
 #include "standards/Gases.h"
@@ -188,6 +189,7 @@ void CheckWindow::Build(char decimalKey) {
   buttons->addWidget(close);
   top->addLayout(buttons);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  announcer_ = new platform::qt::Announcer(this);
 
   auto changed = [this] {
     if (showing_) return;
@@ -276,11 +278,18 @@ void CheckWindow::Refresh() {
     lastVerdict_ = outcome_.verdictText;
     QAccessibleEvent described(verdict_, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&described);
-    if (alarm && isVisible()) {
-      QAccessibleEvent alert(verdict_, QAccessible::Alert);
-      QAccessible::updateAccessibility(&alert);
-    }
+    // A reader does not speak a changed description: the window's announcer speaks the verdict
+    // wherever the focus is, when its kind changes (the design and the standard come apart or
+    // together) and, while the user works in this window, when its words change. Typing in the
+    // main window changes the digits at every key; those are not read out each time.
+    if (isVisible() && (outcome_.verdict != lastKind_ || isActiveWindow()))
+      announcer_->Say("Verdict: " + text);
   }
+  lastKind_ = outcome_.verdict;
+}
+
+QString CheckWindow::Announced() const {
+  return announcer_->Message();
 }
 
 void CheckWindow::SaveChoices() {

@@ -22,6 +22,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
+namespace platform::qt {
+class Announcer;
+}
+
 namespace app {
 
 class CheckWindow : public QWidget {
@@ -42,6 +46,15 @@ class CheckWindow : public QWidget {
   QComboBox* StyleBox() const { return style_; }
   QLineEdit* XtBox() const { return xt_; }
   QLabel* VerdictLabel() const { return verdict_; }
+  QLineEdit* MolarMassBox() const { return molarMass_; }
+  QLineEdit* GammaBox() const { return gamma_; }
+  QLineEdit* CriticalTemperatureBox() const { return tc_; }
+  QLineEdit* CriticalPressureBox() const { return pc_; }
+  QLineEdit* AcentricBox() const { return omega_; }
+  QComboBox* ZChoiceBox() const { return zChoice_; }
+  QLineEdit* ZBox() const { return z_; }
+  // What the window last told a screen reader of its verdict ("" before the first change).
+  QString Announced() const;
   QLineEdit* ResultBox(int row) const { return rows_[static_cast<size_t>(row)].value; }
   QLabel* ResultLabel(int row) const { return rows_[static_cast<size_t>(row)].label; }
 
@@ -67,6 +80,7 @@ class CheckWindow : public QWidget {
   bool refreshPending_ = false;
   bool showing_ = false;  // filling the boxes from inputs_: their edits are not choices
   std::string lastVerdict_;
+  check::Verdict lastKind_ = check::Verdict::Incomplete;
 
   QComboBox* gas_ = nullptr;
   QLineEdit* molarMass_ = nullptr;
@@ -81,6 +95,7 @@ class CheckWindow : public QWidget {
   QGroupBox* results_ = nullptr;
   std::vector<Row> rows_;
   QLabel* verdict_ = nullptr;
+  platform::qt::Announcer* announcer_ = nullptr;
 };
 
 }  // namespace app

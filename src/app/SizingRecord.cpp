@@ -1,8 +1,11 @@
 #include "app/SizingRecord.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -108,6 +111,14 @@ std::string RecordDate() {
   return QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'").toStdString();
 }
 
+void PaintSizingRecord(QPainter& painter, const check::CheckOutcome& o, bool withCheck,
+                       const std::string& date, const std::string& version) {
+  Sheet sheet(painter);
+  sheet.Title(date, version);
+  for (const check::Section& s : check::RecordSections(o, withCheck)) sheet.Section(s);
+  sheet.Footer(version);
+}
+
 bool WriteSizingRecordPdf(const QString& path, const check::CheckOutcome& o, bool withCheck,
                           const std::string& date, const std::string& version, QString& error) {
   QPdfWriter writer(path);
@@ -121,15 +132,47 @@ bool WriteSizingRecordPdf(const QString& path, const check::CheckOutcome& o, boo
     error = "Cannot write " + path;
     return false;
   }
-  Sheet sheet(painter);
-  sheet.Title(date, version);
-  for (const check::Section& s : check::RecordSections(o, withCheck)) sheet.Section(s);
-  sheet.Footer(version);
+  PaintSizingRecord(painter, o, withCheck, date, version);
   if (!painter.end()) {
     error = "Cannot write " + path;
     return false;
   }
   return true;
+}
+
+QString PrintModulePath() {
+  const QString here = QCoreApplication::applicationDirPath();
+  // Beside the program in the build tree; in the private library folder where installed.
+  for (const QString& path :
+       {here + "/" BREVANTO_PRINT_MODULE,
+        here + "/" BREVANTO_PRINT_MODULE_FROM_BIN "/" BREVANTO_PRINT_MODULE}) {
+    if (QFileInfo::exists(path)) return QFileInfo(path).canonicalFilePath();
+  }
+  return {};
+}
+
+int PrintSizingRecord(PrintRequest& request) {
+  const QString path = PrintModulePath();
+  if (path.isEmpty()) {
+    request.error =
+        "Printing is not installed: " BREVANTO_PRINT_MODULE " was not found beside the program.";
+    return kPrintFailed;
+  }
+  // Loaded once and kept: the module's code stays in use for the rest of the run.
+  static QLibrary module;
+  if (!module.isLoaded()) {
+    module.setFileName(path);
+    if (!module.load()) {
+      request.error = "Printing is not available: " + module.errorString();
+      return kPrintFailed;
+    }
+  }
+  auto entry = reinterpret_cast<PrintEntry>(module.resolve(kPrintEntryName));
+  if (!entry) {
+    request.error = "Printing is not available: " + module.errorString();
+    return kPrintFailed;
+  }
+  return entry(&request);
 }
 
 bool WriteTextFile(const QString& path, const std::string& text, QString& error) {

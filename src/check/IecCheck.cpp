@@ -484,13 +484,30 @@ std::string SizingRecordCsv(const CheckOutcome& o, const CheckInputs& in) {
   const std::string flow = cell(CalcType::ctFlow, d.flowScfm);
   const std::string cv = cell(CalcType::ctCV, d.cv);
   const std::string drop = cell(CalcType::ctPd, d.dropPsi);
-  std::string csv = "mode,flow [scfm],cv,sg,gas,inlet [psig],drop [psi],temp [F],xt,z,tag\n";
-  csv += mode + "," + flow + "," + cv + "," + d.sg + ",," + d.inletPsig + "," + drop + "," +
+  std::string csv =
+      "mode,flow [scfm],cv,sg,gas,mw,gamma,tc,pc,omega,inlet [psig],drop [psi],temp [F],xt,z,"
+      "tag\n";
+  csv += mode + "," + flow + "," + cv + "," + d.sg + ",,,,,,," + d.inletPsig + "," + drop + "," +
          d.temperatureF + ",,,design\n";
-  if (o.inputsValid && in.gas != kTypedGas) {
-    std::string z = in.zChoice == ZChoice::Typed ? in.z : std::string();
-    csv += mode + "," + flow + "," + cv + ",," + o.gasName + "," + d.inletPsig + "," + drop + "," +
-           d.temperatureF + "," + engine::NumberToText(o.iecCase.xt) + "," + z + ",iec\n";
+  if (o.inputsValid) {
+    // A gas of the table by its name; a typed gas by its properties as the check read them (the
+    // critical constants only when all three were given).
+    auto number = [](const std::string& text) {
+      const std::optional<double> v = Read(text);
+      return v ? engine::NumberToText(*v) : std::string();
+    };
+    std::string gas = o.gasName, properties = ",,,,";
+    if (in.gas == kTypedGas) {
+      gas.clear();
+      properties = number(in.molarMass) + "," + number(in.gamma) + ",";
+      properties += o.iecCase.gas.critical
+                        ? number(in.tcKelvin) + "," + number(in.pcBar) + "," + number(in.acentric)
+                        : std::string(",,");
+    }
+    const std::string z = in.zChoice == ZChoice::Typed ? number(in.z) : std::string();
+    csv += mode + "," + flow + "," + cv + ",," + gas + "," + properties + "," + d.inletPsig + "," +
+           drop + "," + d.temperatureF + "," + engine::NumberToText(o.iecCase.xt) + "," + z +
+           ",iec\n";
   }
   return csv;
 }

@@ -115,12 +115,12 @@ std::vector<Section> RecordSections(const CheckOutcome& o, bool withCheck);
 std::string SizingSummary(const CheckOutcome& o, bool withCheck, const std::string& date,
                           const std::string& version);
 
-// The case as one CSV record that brevanto-size --csv reads back: a header line and one row
-// (mode, flow, cv, sg or gas, inlet, drop, temp, xt, z, tag), the window's texts in their units.
-// The design's part of the case uses the window's specific gravity and the check's gas its own
-// molar mass, so two rows are written when both are wanted: one with "sg" for the design's
-// digits and one with "gas" for the standard's (a typed gas has no name the reader knows: its
-// row is left out).
+// The case as CSV records that brevanto-size --csv reads back: a header line and the rows (mode,
+// flow, cv, sg, gas, mw, gamma, tc, pc, omega, inlet, drop, temp, xt, z, tag), the window's texts
+// in their units. The design's part of the case uses the window's specific gravity and the
+// check's gas its own molar mass, so two rows are written when the check's inputs are usable:
+// one with "sg" for the design's digits and one with the gas for the standard's, by its name
+// ("gas") or, typed, by its molar mass, ratio of specific heats and critical constants.
 std::string SizingRecordCsv(const CheckOutcome& o, const CheckInputs& in);
 
 }  // namespace check

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include "app/CheckWindow.h"
+#include "app/PrintModule.h"
 #include "app/Program.h"
 #include "check/CheckSettings.h"
 #include "engine/commonUnit.h"
@@ -37,6 +39,20 @@ QString Run(const QString& program, const QStringList& args, int* status = nullp
   if (!p.waitForFinished(30000)) qFatal("%s did not finish", qPrintable(program));
   if (status) *status = p.exitCode();
   return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+// The files mapped into this process.
+QString MappedLibraries() {
+  QFile maps("/proc/self/maps");
+  if (!maps.open(QIODevice::ReadOnly)) qFatal("cannot read /proc/self/maps");
+  return QString::fromUtf8(maps.readAll());
+}
+
+// The text of a PDF's pages, laid out, without the line that carries the time it was made.
+QString PdfText(const QString& pdf) {
+  QString text = Run("pdftotext", {"-layout", pdf, "-"});
+  text.remove(QRegularExpression("Date: [^\\n]*"));
+  return text;
 }
 
 double Luminance(const QColor& c) {
@@ -105,6 +121,10 @@ class SizingCheckTest : public QObject, ProgramRun {
     QCOMPARE(SizingAction("&Copy sizing summary")->shortcut(), QKeySequence("Ctrl+Shift+C"));
     QCOMPARE(SizingAction(QString::fromUtf8("Save sizing &record\u2026"))->shortcut(),
              QKeySequence("Ctrl+Shift+S"));
+    QCOMPARE(SizingAction(QString::fromUtf8("&Print sizing record\u2026"))->shortcut(),
+             QKeySequence("Ctrl+P"));
+    // Qt's print support is not in the process until a record is printed.
+    QVERIFY2(!MappedLibraries().contains("libQt6PrintSupport"), qPrintable(MappedLibraries()));
     // Nothing of the check is made at start-up.
     QVERIFY(program->CheckView() == nullptr);
     QVERIFY(QApplication::topLevelWidgets().size() > 0);
@@ -293,6 +313,150 @@ class SizingCheckTest : public QObject, ProgramRun {
     QVERIFY2(std::abs(standard - shown) <= 1e-9 * shown,
              qPrintable(QString("%1 / %2").arg(standard, 0, 'g', 17).arg(shown, 0, 'g', 17)));
     QVERIFY(rows[1].contains("\"choked\":true"));
+  }
+
+  // Printing draws the record's page: printed into a PDF through the printer (no dialog, no
+  // printer needed), it holds the same text, laid out the same, as the saved record, on one A4
+  // page; Qt's print support arrives in the process with the first print.
+  void thePrintedPageIsTheRecordsPage() {
+    EnterLowXtCase();
+    program->ShowCheck();
+    SetStyle(*program->CheckView(), "butterfly");
+    QTemporaryDir dir;
+    std::string error;
+    const QString saved = dir.filePath("saved.pdf"), printed = dir.filePath("printed.pdf");
+    QVERIFY2(program->SaveSizingRecord(saved.toStdString(), error), error.c_str());
+    QCOMPARE(program->PrintSizingRecord(printed.toStdString(), error), int(app::kPrinted));
+    QVERIFY(MappedLibraries().contains("libQt6PrintSupport"));
+    const QString info = Run("pdfinfo", {printed});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains("(A4)"), qPrintable(info));
+    const QString text = PdfText(printed);
+    for (const char* expected : {"CONTROL VALVE DATA SHEET", "SIZING BY IEC 60534-2-1", "butterfly",
+                                 "design shows no caution"})
+      QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+    QCOMPARE(text, PdfText(saved));
+    if (qEnvironmentVariableIsSet("BREVANTO_SCREENSHOT_DIR")) {
+      Run("pdftoppm", {"-png", "-r", "80", "-singlefile", printed,
+                       qEnvironmentVariable("BREVANTO_SCREENSHOT_DIR") + "/iec-printed"});
+    }
+
+    // A file that cannot be written fails with the reason, and prints nothing.
+    const QString blocked = dir.filePath("no-such-folder/printed.pdf");
+    QCOMPARE(program->PrintSizingRecord(blocked.toStdString(), error), int(app::kPrintFailed));
+    QVERIFY2(QString::fromStdString(error).contains("no-such-folder"), error.c_str());
+  }
+
+  // The standard's row of the CSV, read back by brevanto-size, gives the check's digits for every
+  // kind of gas the check takes: one of the table, or typed with or without its critical
+  // constants (Peng-Robinson, or the ideal gas), with Z from the equation or typed. A typed gas
+  // the check cannot use leaves the standard's row out.
+  void theRecordsRowsReadBackForEveryGas_data() {
+    QTest::addColumn<QString>("gas");        // a gas of the table, or "typed"
+    QTest::addColumn<QStringList>("typed");  // molar mass, gamma, tc, pc, omega
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("z");        // typed Z, or "" for Peng-Robinson at the inlet
+    QTest::addColumn<QString>("zSource");  // brevanto-size's z_source; "" for no iec row
+    QTest::addColumn<QString>("mw");       // the row's mw column, "" for a gas of the table
+    QTest::newRow("table gas") << "methane" << QStringList() << "butterfly"
+                               << ""
+                               << "peng-robinson"
+                               << "";
+    QTest::newRow("typed, ideal gas")
+        << "typed" << QStringList{"44.097", "1.13", "", "", ""} << "segmented-ball"
+        << ""
+        << "ideal gas"
+        << "44.097";
+    QTest::newRow("typed, Peng-Robinson")
+        << "typed" << QStringList{"44.097", "1.13", "369.83", "42.48", "0.152"} << "ball"
+        << ""
+        << "peng-robinson"
+        << "44.097";
+    QTest::newRow("typed, typed Z")
+        << "typed" << QStringList{"16.043", "1.31", "", "", ""} << "globe"
+        << "0.93"
+        << "given"
+        << "16.043";
+    QTest::newRow("typed, unusable") << "typed" << QStringList{"44.097", "", "", "", ""} << "globe"
+                                     << ""
+                                     << ""
+                                     << "";
+  }
+
+  void theRecordsRowsReadBackForEveryGas() {
+    QFETCH(QString, gas);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, style);
+    QFETCH(QString, z);
+    QFETCH(QString, zSource);
+    QFETCH(QString, mw);
+    EnterLowXtCase();
+    program->ShowCheck();
+    app::CheckWindow* w = program->CheckView();
+    const int g = w->GasBox()->findData(gas);
+    QVERIFY(g >= 0);
+    w->GasBox()->setCurrentIndex(g);
+    if (!typed.isEmpty()) {
+      const QList<QLineEdit*> boxes{w->MolarMassBox(), w->GammaBox(), w->CriticalTemperatureBox(),
+                                    w->CriticalPressureBox(), w->AcentricBox()};
+      for (int i = 0; i < boxes.size(); ++i) {
+        boxes[i]->clear();
+        QTest::keyClicks(boxes[i], typed[i]);
+        QCOMPARE(boxes[i]->text(), typed[i]);
+      }
+    }
+    SetStyle(*w, style.toLatin1().constData());
+    w->ZChoiceBox()->setCurrentIndex(z.isEmpty() ? 0 : 1);
+    if (!z.isEmpty()) {
+      w->ZBox()->clear();
+      QTest::keyClicks(w->ZBox(), z);
+    }
+    QCoreApplication::processEvents();
+
+    QTemporaryDir dir;
+    std::string error;
+    QVERIFY2(program->SaveSizingRecord(dir.filePath("record.pdf").toStdString(), error),
+             error.c_str());
+    int status = -1;
+    const QString json =
+        Run(BREVANTO_SIZE, {"--csv", dir.filePath("record.csv"), "--json"}, &status);
+    QCOMPARE(status, 0);
+    const QStringList rows = json.split('\n', Qt::SkipEmptyParts);
+    const check::CheckOutcome& o = w->Outcome();
+    if (zSource.isEmpty()) {
+      QVERIFY(!o.inputsValid);
+      QCOMPARE(rows.size(), 1);
+      QVERIFY2(rows[0].contains("\"tag\":\"design\""), qPrintable(rows[0]));
+      return;
+    }
+    QVERIFY2(o.inputsValid, o.inputProblem.c_str());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows[0].contains("\"result\":7.83,"), qPrintable(rows[0]));
+    const QString& iec = rows[1];
+    QVERIFY2(iec.contains("\"tag\":\"iec\"") && iec.contains("\"status\":\"ok\""), qPrintable(iec));
+    QVERIFY2(iec.contains("\"z_source\":\"" + zSource + "\""), qPrintable(iec));
+    auto number = [&](const char* name) {
+      const QRegularExpressionMatch m =
+          QRegularExpression(QString("\"iec\":\\{.*\"%1\":([0-9.eE+-]+)").arg(name)).match(iec);
+      if (!m.hasMatch()) qFatal("no %s in %s", name, qPrintable(iec));
+      return m.captured(1).toDouble();
+    };
+    auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
+    QVERIFY2(same(number("result"), o.iecValue),
+             qPrintable(QString("%1 / %2").arg(number("result"), 0, 'g', 17).arg(o.iecValue)));
+    QVERIFY2(same(number("z"), o.iec.z), qPrintable(iec));
+    QVERIFY2(same(number("molar_mass"), o.iec.molarMass * 1000), qPrintable(iec));
+    QVERIFY2(same(number("xt"), o.iec.xt), qPrintable(iec));
+    QVERIFY(iec.contains(o.iec.choked ? "\"choked\":true" : "\"choked\":false"));
+    // The typed gas travels in its own columns; a gas of the table by its name.
+    const QString csv = QString::fromStdString(check::SizingRecordCsv(o, w->Inputs()));
+    const QStringList header = csv.section('\n', 0, 0).split(',');
+    const QStringList standardRow = csv.section('\n', 2, 2).split(',');
+    QCOMPARE(standardRow.size(), header.size());
+    QCOMPARE(standardRow[header.indexOf("gas")], mw.isEmpty() ? gas : QString());
+    const QStringList columns{"mw", "gamma", "tc", "pc", "omega"};
+    for (int i = 0; i < columns.size(); ++i)
+      QCOMPARE(standardRow[header.indexOf(columns[i])], typed.value(i));
   }
 };
 
