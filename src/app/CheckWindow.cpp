@@ -59,17 +59,43 @@ class NumberKeys : public QObject {
   bool minus_;
 };
 
-QLineEdit* NumberBox(QWidget* parent, const QString& name, char decimalKey, bool minus = false) {
-  auto* box = new QLineEdit(parent);
-  box->setAccessibleName(name);
+// A text box that a screen reader hears of as it gets the focus, before its caret moves (see
+// HoldCaretUntilFocus): the reader names the box, then reads its text, once.
+class TextBox : public QLineEdit {
+ public:
+  explicit TextBox(QWidget* parent) : QLineEdit(parent) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    platform::qt::HoldCaretUntilFocus(*this);
+    QLineEdit::focusInEvent(event);
+  }
+};
+
+QLineEdit* NumberBox(QWidget* parent, char decimalKey, bool minus = false) {
+  auto* box = new TextBox(parent);
   box->installEventFilter(new NumberKeys(box, decimalKey, minus));
   return box;
 }
 
+// A field with its caption, which is also its name for a screen reader: a reader names a field
+// by the label that points at it, so the two must say the same ("&Gas:" names the box "Gas").
 void AddRow(QFormLayout* form, const QString& caption, QWidget* field) {
   auto* label = new QLabel(caption);
   label->setBuddy(field);
+  QString name = caption;
+  name.remove('&');
+  if (name.endsWith(':')) name.chop(1);
+  field->setAccessibleName(name);
   form->addRow(label, field);
+}
+
+// A reader names a list box by its label and does not say its choice when it arrives there: the
+// choice is its description too.
+void DescribeChoice(QComboBox* box) {
+  const QString tip = box->currentData(Qt::ToolTipRole).toString();
+  box->setAccessibleDescription(tip.isEmpty() ? box->currentText()
+                                              : box->currentText() + ", " + tip);
 }
 
 const char* ModeTitle(engine::CalcType mode) {
@@ -114,40 +140,38 @@ void CheckWindow::Build(char decimalKey) {
   auto* gasGroup = new QGroupBox("Gas", this);
   auto* gasForm = new QFormLayout(gasGroup);
   gas_ = new QComboBox(gasGroup);
-  gas_->setAccessibleName("Gas");
   for (const standards::Gas& g : standards::GasTable()) gas_->addItem(g.name, QString(g.name));
   gas_->addItem("Typed gas", QString(check::kTypedGas));
   AddRow(gasForm, "&Gas:", gas_);
-  molarMass_ = NumberBox(gasGroup, "Molar mass, g/mol", decimalKey);
+  molarMass_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "&Molar mass, g/mol:", molarMass_);
-  gamma_ = NumberBox(gasGroup, "Ratio of specific heats", decimalKey);
+  gamma_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "&Ratio of specific heats:", gamma_);
-  tc_ = NumberBox(gasGroup, "Critical temperature, K", decimalKey);
+  tc_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "Critical &temperature, K:", tc_);
-  pc_ = NumberBox(gasGroup, "Critical pressure, bar a", decimalKey);
+  pc_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "Critical &pressure, bar a:", pc_);
-  omega_ = NumberBox(gasGroup, "Acentric factor", decimalKey, true);
+  omega_ = NumberBox(gasGroup, decimalKey, true);
   AddRow(gasForm, "&Acentric factor:", omega_);
   inputs->addWidget(gasGroup);
 
   auto* valveGroup = new QGroupBox("Valve and compressibility", this);
   auto* valveForm = new QFormLayout(valveGroup);
   style_ = new QComboBox(valveGroup);
-  style_->setAccessibleName("Valve style");
   for (const standards::ValveStyle& s : standards::ValveStyles()) {
     style_->addItem(QString("%1 (xT %2)").arg(s.name).arg(s.xt, 0, 'f', 2), QString(s.name));
     style_->setItemData(style_->count() - 1, QString(s.description), Qt::ToolTipRole);
   }
   style_->addItem("Typed xT", QString(check::kTypedXt));
   AddRow(valveForm, "&Valve style:", style_);
-  xt_ = NumberBox(valveGroup, "Pressure differential ratio factor xT", decimalKey);
-  AddRow(valveForm, "&xT:", xt_);
+  xt_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "Typed &xT:", xt_);
+  xt_->setAccessibleDescription("pressure differential ratio factor");
   zChoice_ = new QComboBox(valveGroup);
-  zChoice_->setAccessibleName("Compressibility Z from");
   zChoice_->addItem("Peng-Robinson at the inlet");
   zChoice_->addItem("Typed Z");
-  AddRow(valveForm, "&Z from:", zChoice_);
-  z_ = NumberBox(valveGroup, "Compressibility Z", decimalKey);
+  AddRow(valveForm, "Compressibility &Z from:", zChoice_);
+  z_ = NumberBox(valveGroup, decimalKey);
   AddRow(valveForm, "T&yped Z:", z_);
   auto* piping = new QLabel(
       "Valve and pipe sizes are not taken: the valve is sized between pipes of its own size "
@@ -161,7 +185,7 @@ void CheckWindow::Build(char decimalKey) {
   results_ = new QGroupBox(this);
   auto* resultForm = new QFormLayout(results_);
   for (int i = 0; i < kResultRows; ++i) {
-    Row row{new QLabel(results_), new QLineEdit(results_)};
+    Row row{new QLabel(results_), new TextBox(results_)};
     row.value->setReadOnly(true);
     row.value->setAccessibleDescription("result");
     row.label->setBuddy(row.value);
@@ -175,10 +199,11 @@ void CheckWindow::Build(char decimalKey) {
   verdict_->setWordWrap(true);
   verdict_->setFrameShape(QFrame::StyledPanel);
   verdict_->setMargin(6);
-  verdict_->setAccessibleName("Verdict");
+  // Its name is its text (Qt's own for a label), read after the caption that points at it.
   // Reached with Tab like a box, so a screen-reader user can read it again.
-  verdict_->setFocusPolicy(Qt::StrongFocus);
+  // (after the interaction flags, which would make it a stop for clicks only).
   verdict_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  verdict_->setFocusPolicy(Qt::StrongFocus);
   verdictCaption->setBuddy(verdict_);
   top->addWidget(verdictCaption);
   top->addWidget(verdict_);
@@ -239,6 +264,7 @@ void CheckWindow::ReadInputs() {
   for (QLineEdit* box : {molarMass_, gamma_, tc_, pc_, omega_}) box->setEnabled(typedGas);
   xt_->setEnabled(inputs_.style == check::kTypedXt);
   z_->setEnabled(inputs_.zChoice == check::ZChoice::Typed);
+  for (QComboBox* box : {gas_, style_, zChoice_}) DescribeChoice(box);
 }
 
 void CheckWindow::ScheduleRefresh() {
@@ -254,36 +280,53 @@ void CheckWindow::ScheduleRefresh() {
 
 void CheckWindow::Refresh() {
   outcome_ = check::Evaluate(frm_, engine::State.calcType, inputs_);
-  results_->setTitle(ModeTitle(outcome_.design.mode));
+  // Only what changed is written: each change is an event for a screen reader, and a reader that
+  // gets a flood of them drops some, the announcement of the verdict among them.
+  const QString title = ModeTitle(outcome_.design.mode);
+  if (results_->title() != title) results_->setTitle(title);
   for (int i = 0; i < kResultRows; ++i) {
     const Row& row = rows_[static_cast<size_t>(i)];
     const bool shown = i < static_cast<int>(outcome_.lines.size());
-    row.label->setVisible(shown);
-    row.value->setVisible(shown);
+    if (row.label->isVisibleTo(this) != shown || row.value->isVisibleTo(this) != shown) {
+      row.label->setVisible(shown);
+      row.value->setVisible(shown);
+    }
     if (!shown) continue;
     const check::Line& line = outcome_.lines[static_cast<size_t>(i)];
-    row.label->setText(QString::fromStdString(line.label) + ":");
-    row.value->setText(QString::fromStdString(line.value));
-    row.value->setAccessibleName(QString::fromStdString(line.label));
+    const QString label = QString::fromStdString(line.label);
+    const QString value = QString::fromStdString(line.value);
+    if (row.label->text() != label + ":") {
+      row.label->setText(label + ":");
+      row.value->setAccessibleName(label);
+    }
+    if (row.value->text() != value) row.value->setText(value);
   }
   const bool alarm =
       outcome_.verdict == check::Verdict::Disagree || outcome_.verdict == check::Verdict::Refused;
   // Dark red and dark green on the light face read on every desktop: the window keeps the
   // program's light palette.
-  verdict_->setStyleSheet(alarm ? "color: #a00000; font-weight: bold;" : "color: #005a00;");
+  const QString style = alarm ? "color: #a00000; font-weight: bold;" : "color: #005a00;";
+  if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
   const QString text = QString::fromStdString(outcome_.verdictText);
-  verdict_->setText(text);
-  verdict_->setAccessibleDescription(text);
+  if (verdict_->text() != text) verdict_->setText(text);
   if (outcome_.verdictText != lastVerdict_) {
     lastVerdict_ = outcome_.verdictText;
-    QAccessibleEvent described(verdict_, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
     // A reader does not speak a changed description: the window's announcer speaks the verdict
     // wherever the focus is, when its kind changes (the design and the standard come apart or
     // together) and, while the user works in this window, when its words change. Typing in the
-    // main window changes the digits at every key; those are not read out each time.
-    if (isVisible() && (outcome_.verdict != lastKind_ || isActiveWindow()))
-      announcer_->Say("Verdict: " + text);
+    // main window changes the digits at every key; those are not read out each time. It speaks
+    // on the next turn of the loop, after the change that caused it has been told (a list box's
+    // new choice), so that it is not cut short by it.
+    if (isVisible() && (outcome_.verdict != lastKind_ || isActiveWindow())) {
+      announcement_ = "Verdict: " + text;
+      if (!announcing_) {
+        announcing_ = true;
+        QTimer::singleShot(0, this, [this] {
+          announcing_ = false;
+          announcer_->Say(announcement_);
+        });
+      }
+    }
   }
   lastKind_ = outcome_.verdict;
 }

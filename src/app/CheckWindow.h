@@ -81,6 +81,8 @@ class CheckWindow : public QWidget {
   bool showing_ = false;  // filling the boxes from inputs_: their edits are not choices
   std::string lastVerdict_;
   check::Verdict lastKind_ = check::Verdict::Incomplete;
+  QString announcement_;  // the verdict to be spoken on the next turn of the loop
+  bool announcing_ = false;
 
   QComboBox* gas_ = nullptr;
   QLineEdit* molarMass_ = nullptr;

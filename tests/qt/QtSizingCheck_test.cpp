@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -148,17 +149,46 @@ class SizingCheckTest : public QObject, ProgramRun {
     QCOMPARE(w->Outcome().verdict, check::Verdict::Disagree);
     QCOMPARE(w->ResultLabel(0)->text(), QString("CV:"));
     QCOMPARE(w->ResultBox(0)->text(), QString::fromStdString(w->Outcome().lines[0].value));
-    QCOMPARE(w->VerdictLabel()->accessibleDescription(), w->VerdictLabel()->text());
+    // A screen reader reads the verdict by its caption and its text.
+    QAccessibleInterface* verdict = QAccessible::queryAccessibleInterface(w->VerdictLabel());
+    QCOMPARE(verdict->text(QAccessible::Name), w->VerdictLabel()->text());
+    QVERIFY(verdict->state().focusable);
     // The main window was not touched: no result was written, nothing stored.
     QVERIFY(Frm().txtCv.GetText().empty());
 
-    // Every box of the check says what it is.
+    // The verdict is spoken where the user works, and read again at its own Tab stop: Tab goes
+    // from the valve style through the boxes in use and the results to the verdict, then Close.
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    SetStyle(*w, "globe");
+    SetStyle(*w, "butterfly");
+    QTRY_COMPARE(w->Announced(), "Verdict: " + w->VerdictLabel()->text());
+    w->StyleBox()->setFocus();
+    QList<QWidget*> chain{w->StyleBox()};
+    while (chain.size() < 20 && chain.last() != w->VerdictLabel()) {
+      QTest::keyClick(chain.last(), Qt::Key_Tab);
+      QTRY_VERIFY(QApplication::focusWidget() != chain.last());
+      chain << QApplication::focusWidget();
+    }
+    QCOMPARE(chain.last(), static_cast<QWidget*>(w->VerdictLabel()));
+    QCOMPARE(chain.at(1), static_cast<QWidget*>(w->ZChoiceBox()));  // the typed xT is greyed
+    QCOMPARE(chain.size(), 3 + static_cast<int>(w->Outcome().lines.size()));
+    QTest::keyClick(w->VerdictLabel(), Qt::Key_Tab);
+    auto* close = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(close != nullptr && close->text() == "Close");
+
+    // Every box of the check says what it is, by the caption that points at it.
     for (QWidget* box : w->findChildren<QWidget*>()) {
       if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box)) continue;
       if (!box->isVisible()) continue;
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
       QVERIFY(a != nullptr);
       QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(box->objectName()));
+      if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        const auto labels = a->relations(QAccessible::Label);
+        QVERIFY2(!labels.isEmpty(), qPrintable(edit->accessibleName()));
+        QCOMPARE(labels.first().first->text(QAccessible::Name), edit->accessibleName() + ":");
+      }
     }
 
     // The decimal key types the point; letters are refused.

@@ -280,16 +280,16 @@ def walk_check_window():
         if "read only" not in spoken:
             fail("a result box was not said to be read only: %r" % spoken)
     for name in results:
-        if not any(s.startswith(name + " ") or (" " + name + " ") in s for s in heard_results):
+        if not any(name + ": read only text" in s for s in heard_results):
             fail("the result %r was never spoken at its Tab stop: %r" % (name, heard_results))
-    if "Verdict" not in stops[-1] or "too small" not in stops[-1]:
+    if not re.search(r"Verdict: The standard finds the flow choked.*too small.* label", stops[-1]):
         fail("the verdict's stop did not read the verdict: %r" % stops[-1])
     close = step("check Tab (Close)", ["Tab"], expect=r"push button", quiet=0.3)
     if "Close push button" not in close:
         fail("the Close button was not spoken: %r" % close)
     back = step("Escape (closes the check)", ["Escape"], expect=r"Brevanto", timeout=4)
-    if "Pressure drop, PSI" not in back:
-        fail("the focus back in the main window was not spoken: %r" % back)
+    if "Brevanto - Air & Gas valve sizing calculator" not in back:
+        fail("the return to the main window was not spoken: %r" % back)
 
 
 # The reader is up when it says so.
