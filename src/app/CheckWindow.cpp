@@ -84,8 +84,9 @@ void AddRow(QFormLayout* form, const QString& caption, QWidget* field) {
   auto* label = new QLabel(caption);
   label->setBuddy(field);
   QString name = caption;
-  name.remove('&');
-  if (name.endsWith(':')) name.chop(1);
+  const qsizetype mnemonic = name.indexOf(QChar('&'));
+  if (mnemonic >= 0) name.remove(mnemonic, 1);
+  if (name.endsWith(QString(":"))) name.chop(1);
   field->setAccessibleName(name);
   form->addRow(label, field);
 }
@@ -93,9 +94,9 @@ void AddRow(QFormLayout* form, const QString& caption, QWidget* field) {
 // A reader names a list box by its label and does not say its choice when it arrives there: the
 // choice is its description too.
 void DescribeChoice(QComboBox* box) {
+  const QString text = box->currentData(Qt::DisplayRole).toString();
   const QString tip = box->currentData(Qt::ToolTipRole).toString();
-  box->setAccessibleDescription(tip.isEmpty() ? box->currentText()
-                                              : box->currentText() + ", " + tip);
+  box->setAccessibleDescription(tip.isEmpty() ? text : text + ", " + tip);
 }
 
 const char* ModeTitle(engine::CalcType mode) {
@@ -185,7 +186,7 @@ void CheckWindow::Build(char decimalKey) {
   results_ = new QGroupBox(this);
   auto* resultForm = new QFormLayout(results_);
   for (int i = 0; i < kResultRows; ++i) {
-    Row row{new QLabel(results_), new TextBox(results_)};
+    Row row{new QLabel(results_), new TextBox(results_), true, {}, {}};
     row.value->setReadOnly(true);
     row.value->setAccessibleDescription("result");
     row.label->setBuddy(row.value);
@@ -282,33 +283,40 @@ void CheckWindow::Refresh() {
   outcome_ = check::Evaluate(frm_, engine::State.calcType, inputs_);
   // Only what changed is written: each change is an event for a screen reader, and a reader that
   // gets a flood of them drops some, the announcement of the verdict among them.
-  const QString title = ModeTitle(outcome_.design.mode);
-  if (results_->title() != title) results_->setTitle(title);
+  if (!shownMode_ || *shownMode_ != outcome_.design.mode) {
+    shownMode_ = outcome_.design.mode;
+    results_->setTitle(ModeTitle(outcome_.design.mode));
+  }
   for (int i = 0; i < kResultRows; ++i) {
-    const Row& row = rows_[static_cast<size_t>(i)];
+    Row& row = rows_[static_cast<size_t>(i)];
     const bool shown = i < static_cast<int>(outcome_.lines.size());
-    if (row.label->isVisibleTo(this) != shown || row.value->isVisibleTo(this) != shown) {
+    if (row.shown != shown) {
+      row.shown = shown;
       row.label->setVisible(shown);
       row.value->setVisible(shown);
     }
     if (!shown) continue;
     const check::Line& line = outcome_.lines[static_cast<size_t>(i)];
-    const QString label = QString::fromStdString(line.label);
-    const QString value = QString::fromStdString(line.value);
-    if (row.label->text() != label + ":") {
-      row.label->setText(label + ":");
-      row.value->setAccessibleName(label);
+    if (row.caption != line.label) {
+      row.caption = line.label;
+      row.label->setText(QString::fromStdString(line.label) + ":");
+      row.value->setAccessibleName(QString::fromStdString(line.label));
     }
-    if (row.value->text() != value) row.value->setText(value);
+    if (row.text != line.value) {
+      row.text = line.value;
+      row.value->setText(QString::fromStdString(line.value));
+    }
   }
   const bool alarm =
       outcome_.verdict == check::Verdict::Disagree || outcome_.verdict == check::Verdict::Refused;
   // Dark red and dark green on the light face read on every desktop: the window keeps the
   // program's light palette.
-  const QString style = alarm ? "color: #a00000; font-weight: bold;" : "color: #005a00;";
-  if (verdict_->styleSheet() != style) verdict_->setStyleSheet(style);
+  if (!shownAlarm_ || *shownAlarm_ != alarm) {
+    shownAlarm_ = alarm;
+    verdict_->setStyleSheet(alarm ? "color: #a00000; font-weight: bold;" : "color: #005a00;");
+  }
   const QString text = QString::fromStdString(outcome_.verdictText);
-  if (verdict_->text() != text) verdict_->setText(text);
+  if (outcome_.verdictText != lastVerdict_) verdict_->setText(text);
   if (outcome_.verdictText != lastVerdict_) {
     lastVerdict_ = outcome_.verdictText;
     // A reader does not speak a changed description: the window's announcer speaks the verdict

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class CheckWindow : public QWidget {
   struct Row {
     QLabel* label;
     QLineEdit* value;
+    bool shown;           // as last shown
+    std::string caption;  // the line's label, as last shown
+    std::string text;     // its value, as last shown
   };
   void Build(char decimalKey);
   void ShowInputs();
@@ -80,6 +84,8 @@ class CheckWindow : public QWidget {
   bool refreshPending_ = false;
   bool showing_ = false;  // filling the boxes from inputs_: their edits are not choices
   std::string lastVerdict_;
+  std::optional<engine::CalcType> shownMode_;
+  std::optional<bool> shownAlarm_;
   check::Verdict lastKind_ = check::Verdict::Incomplete;
   QString announcement_;  // the verdict to be spoken on the next turn of the loop
   bool announcing_ = false;

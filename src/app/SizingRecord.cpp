@@ -1,11 +1,12 @@
 #include "app/SizingRecord.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QLibrary>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -93,8 +94,9 @@ class Sheet {
     p_.drawRect(kLeft, y_, kWidth, height);
     p_.drawLine(kLeft + 22, y_, kLeft + 22, y_ + height);
     p_.drawLine(valueLeft, y_, valueLeft, y_ + height);
-    p_.drawText(QRect(kLeft, y_, 22, height), Qt::AlignCenter, QString::number(number));
-    p_.drawText(QRect(kLeft + 22 + kPad, y_, kLabelWidth - 2 * kPad, height),
+    p_.drawText(QRect(kLeft, y_ + 2, 22, height - 2), Qt::AlignCenter, QString::number(number));
+    // The caption sits on the same line as the value beside it (both 2 pt below the rule).
+    p_.drawText(QRect(kLeft + 22 + kPad, y_ + 2, kLabelWidth - 2 * kPad, height - 2),
                 Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(l.label));
     p_.drawText(QRect(valueLeft + kPad, y_ + 2, valueWidth, height - 2),
                 Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, value);
@@ -146,30 +148,32 @@ QString PrintModulePath() {
   for (const QString& path :
        {here + "/" BREVANTO_PRINT_MODULE,
         here + "/" BREVANTO_PRINT_MODULE_FROM_BIN "/" BREVANTO_PRINT_MODULE}) {
-    if (QFileInfo::exists(path)) return QFileInfo(path).canonicalFilePath();
+    if (QFileInfo::exists(path)) return path;
   }
   return {};
 }
 
+// The module is opened with the C library's loader rather than QLibrary: each function of a
+// shared library the program calls is bound when the program starts, and this path, which most
+// runs never take, adds three such functions instead of seven.
 int PrintSizingRecord(PrintRequest& request) {
-  const QString path = PrintModulePath();
-  if (path.isEmpty()) {
-    request.error =
-        "Printing is not installed: " BREVANTO_PRINT_MODULE " was not found beside the program.";
-    return kPrintFailed;
-  }
-  // Loaded once and kept: the module's code stays in use for the rest of the run.
-  static QLibrary module;
-  if (!module.isLoaded()) {
-    module.setFileName(path);
-    if (!module.load()) {
-      request.error = "Printing is not available: " + module.errorString();
+  static void* module = nullptr;  // loaded once and kept: its code stays in use
+  if (!module) {
+    const QString path = PrintModulePath();
+    if (path.isEmpty()) {
+      request.error =
+          "Printing is not installed: " BREVANTO_PRINT_MODULE " was not found beside the program.";
+      return kPrintFailed;
+    }
+    module = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      request.error = "Printing is not available: " + QString::fromLocal8Bit(dlerror());
       return kPrintFailed;
     }
   }
-  auto entry = reinterpret_cast<PrintEntry>(module.resolve(kPrintEntryName));
+  auto entry = reinterpret_cast<PrintEntry>(dlsym(module, kPrintEntryName));
   if (!entry) {
-    request.error = "Printing is not available: " + module.errorString();
+    request.error = "Printing is not available: " + QString::fromLocal8Bit(dlerror());
     return kPrintFailed;
   }
   return entry(&request);
