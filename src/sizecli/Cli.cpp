@@ -171,10 +171,12 @@ void PrintIec(engine::CalcType mode, const IecOutcome& i, std::ostream& out) {
       out << "pressure drop " << Significant(i.value, 6) << " psi";
       break;
   }
-  out << (s.choked ? ", choked" : ", not choked") << " (x " << Significant(s.x, 4) << ", Fgamma xT "
-      << Significant(s.xChoked, 4) << ", Y " << Significant(s.y, 4) << ", xT "
-      << Significant(s.xt, 4) << ", Fgamma " << Significant(s.fgamma, 4) << ", Z "
-      << Significant(s.z, 5)
+  const bool piped = s.fp != 1 || s.xtp != s.xt;
+  out << (s.choked ? ", choked" : ", not choked") << " (x " << Significant(s.x, 4)
+      << (piped ? ", Fgamma xTP " : ", Fgamma xT ") << Significant(s.xChoked, 4) << ", Y "
+      << Significant(s.y, 4) << ", xT " << Significant(s.xt, 4);
+  if (piped) out << ", Fp " << Significant(s.fp, 4) << ", xTP " << Significant(s.xtp, 4);
+  out << ", Fgamma " << Significant(s.fgamma, 4) << ", Z " << Significant(s.z, 5)
       << (s.zSource == standards::ZSource::PengRobinson ? " Peng-Robinson" : "") << ", M "
       << Significant(s.molarMass * 1e3, 6) << " g/mol)\n";
   if (i.hasDifference) {

@@ -34,6 +34,18 @@ const std::array kInputs = {
     Input{"z", &CaseText::z, "Z", Section::Iec,
           "compressibility at the inlet; default 1 with --sg, and with --gas the "
           "Peng-Robinson equation of state at the inlet conditions"},
+    Input{"valve-size", &CaseText::valveSize, "D", Section::Iec,
+          "the valve's size, with --pipe or --pipe-in/--pipe-out: the reducers give Fp and xTP: ",
+          standards::kLength, &DefaultUnits::valveSize},
+    Input{"pipe", &CaseText::pipe, "D", Section::Iec,
+          "the pipe on both sides (at least the valve's size): ", standards::kLength,
+          &DefaultUnits::pipe},
+    Input{"pipe-in", &CaseText::pipeIn, "D1", Section::Iec,
+          "instead of --pipe, the inlet pipe (else the valve's size): ", standards::kLength,
+          &DefaultUnits::pipeIn},
+    Input{"pipe-out", &CaseText::pipeOut, "D2", Section::Iec,
+          "instead of --pipe, the outlet pipe (else the valve's size): ", standards::kLength,
+          &DefaultUnits::pipeOut},
     Input{"style", &CaseText::style, "S", Section::Iec,
           "instead of --xt, a valve style's typical xT:"},
 };

@@ -99,7 +99,7 @@ RowWriter::RowWriter(std::ostream& out, Method method, Format format, bool echo)
   if (method_ != Method::Design)
     buf_ +=
         ",iec_result,iec_choked,iec_difference_percent,iec_message,iec_kv,iec_cv,iec_x,"
-        "iec_fgamma_xt,iec_y,iec_z";
+        "iec_fgamma_xt,iec_y,iec_z,iec_fp,iec_xtp";
   if (echo_) {
     for (const Input& i : Inputs()) {
       buf_ += ",in_";
@@ -185,7 +185,7 @@ void RowWriter::CsvIec(const IecOutcome& i) {
   if (i.hasDifference) AppendFixed(buf_, i.differencePercent, 3);
   buf_ += ',';
   AppendCsvCell(buf_, i.message);
-  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z}) {
+  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp}) {
     buf_ += ',';
     if (i.done) AppendShortest(buf_, v);
   }
@@ -240,6 +240,8 @@ void RowWriter::JsonIec(const IecOutcome& i) {
   o.Number("z", s.z);
   o.String("z_source", ZSourceName(s.zSource));
   o.Number("molar_mass", s.molarMass * 1e3);
+  o.Number("fp", s.fp);
+  o.Number("xtp", s.xtp);
   if (i.hasDifference) {
     o.Number("difference_percent", i.differencePercent);
   } else {

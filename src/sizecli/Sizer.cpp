@@ -26,6 +26,7 @@ struct CaseInputs {
   std::optional<standards::GasProperties> gas;  // named or given by mw; nothing with sg
   double xt = iec::kDefaultXt;
   std::optional<double> z;
+  std::optional<standards::Piping> piping;
   bool haveInlet = false;
   double flowSi = 0, inletSi = 0, dropSi = 0, kelvin = 0;
 };
@@ -338,6 +339,45 @@ bool ConvertFlow(std::string_view text, Quantified& flow, std::optional<double> 
   return true;
 }
 
+// The valve's size and its pipes, for the IEC method's Fp and xTP: the valve and both pipes,
+// or either pipe alone (the other side then has no reducer); no pipe smaller than the valve.
+bool ReadPiping(const CaseText& in, const DefaultUnits& units, Method method, CaseInputs& c,
+                CaseOutcome& out) {
+  Quantified valve, pipe, pipeIn, pipeOut;
+  const Quantity length = standards::kLength;
+  if (!ReadQuantity(length, in.valveSize, units.valveSize, valve, out, "valve-size") ||
+      !ReadQuantity(length, in.pipe, units.pipe, pipe, out, "pipe") ||
+      !ReadQuantity(length, in.pipeIn, units.pipeIn, pipeIn, out, "pipe-in") ||
+      !ReadQuantity(length, in.pipeOut, units.pipeOut, pipeOut, out, "pipe-out"))
+    return false;
+  const bool anyPipe = pipe.given || pipeIn.given || pipeOut.given;
+  if (!valve.given) {
+    if (!anyPipe) return true;
+    const char* name = pipe.given ? "pipe" : pipeIn.given ? "pipe-in" : "pipe-out";
+    return Refuse(out, name, std::string(name) + " needs valve-size, the valve's own size");
+  }
+  if (!anyPipe) return Refuse(out, "valve-size", "valve-size needs pipe, or pipe-in and pipe-out");
+  if (pipe.given && (pipeIn.given || pipeOut.given))
+    return Refuse(out, "pipe", "give pipe, or pipe-in and pipe-out, not both");
+  if (method == Method::Design)
+    return Refuse(out, "valve-size",
+                  "valve-size and the pipes are for the IEC method (method iec or both)");
+  if (!(valve.si > 0)) return Refuse(out, "valve-size", "valve-size must be above 0");
+  if (pipe.given) pipeIn = pipeOut = pipe;
+  const std::pair<const char*, const Quantified*> pipes[] = {
+      {pipe.given ? "pipe" : "pipe-in", &pipeIn}, {pipe.given ? "pipe" : "pipe-out", &pipeOut}};
+  for (const auto& [name, p] : pipes) {
+    if (p->given && !(p->si >= valve.si))
+      return Refuse(out, name,
+                    std::string(name) +
+                        " must be at least valve-size (a valve bigger than its "
+                        "pipe has no reducer to size)");
+  }
+  c.piping = standards::Piping{valve.si, pipeIn.given ? pipeIn.si : valve.si,
+                               pipeOut.given ? pipeOut.si : valve.si};
+  return true;
+}
+
 // The window's reading order: flow, CV, SG, inlet, drop (and percentage), temperature; the
 // first text that cannot be read stops it.
 bool ReadAsTheWindowReads(const CaseText& in, const DefaultUnits& units, CaseInputs& c,
@@ -451,6 +491,7 @@ standards::GasSizingCase IecCase(CalcType mode, const engine::SizingValues& v,
   }
   k.xt = c.xt;
   k.z = c.z;
+  k.piping = c.piping;
   return k;
 }
 
@@ -566,7 +607,9 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
   out.Reset();
   CaseInputs c;
   engine::SizingValues v{};
-  if (!ReadCaseInputs(in, c, out) || !ReadAsTheWindowReads(in, units, c, v, out)) return;
+  if (!ReadCaseInputs(in, c, out) || !ReadAsTheWindowReads(in, units, c, v, out) ||
+      !ReadPiping(in, units, method, c, out))
+    return;
   if (!PassesChecks(in.mode, v, method, out)) return;
   if (method != Method::Design) CrossCheck(in.mode, v, c, out);
   // A gas that is a liquid at the inlet is sized by neither method.

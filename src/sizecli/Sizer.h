@@ -40,6 +40,12 @@ struct CaseText {
   std::string_view tc{};
   std::string_view pc{};
   std::string_view omega{};
+  // A valve smaller than its pipes: the valve's size and both pipes, or each pipe (a pipe not
+  // given is the valve's size).
+  std::string_view valveSize{};
+  std::string_view pipe{};
+  std::string_view pipeIn{};
+  std::string_view pipeOut{};
 };
 struct DefaultUnits {
   Unit flow = DesignUnit(Quantity::Flow);
@@ -47,6 +53,10 @@ struct DefaultUnits {
   Unit drop = DesignUnit(Quantity::Drop);
   Unit temp = DesignUnit(Quantity::Temperature);
   Unit outlet = *FindUnit(Quantity::Inlet, "");
+  Unit valveSize = DesignUnit(standards::kLength);
+  Unit pipe = DesignUnit(standards::kLength);
+  Unit pipeIn = DesignUnit(standards::kLength);
+  Unit pipeOut = DesignUnit(standards::kLength);
 };
 
 struct IecOutcome {

@@ -8,7 +8,8 @@ namespace {
 // The window's units: the first of each list, with the inlet in psi absolute.
 const std::array kDesign = {
     standards::Units(Quantity::Flow).front(), *FindUnit(Quantity::Inlet, "psia"),
-    standards::Units(Quantity::Drop).front(), standards::Units(Quantity::Temperature).front()};
+    standards::Units(Quantity::Drop).front(), standards::Units(Quantity::Temperature).front(),
+    standards::Units(standards::kLength).front()};
 
 }  // namespace
 

@@ -78,8 +78,60 @@ iec60534::Conditions ConditionsOf(const GasSizingCase& c, double z) {
       c.inletPa / kPaPerKpa, c.kelvin, c.gas.molarMass * kGramsPerKg, c.gas.gamma, z, c.xt, c.fp};
 }
 
+iec60534::Fittings FittingsOf(const Piping& p) {
+  constexpr double kMmPerM = 1000;
+  return {p.valveM * kMmPerM, p.inletPipeM * kMmPerM, p.outletPipeM * kMmPerM};
+}
+
+const char* InvalidPiping(const GasSizingCase& c) {
+  if (!c.piping) return nullptr;
+  if (c.fp != 1) return "give either the piping geometry factor Fp or the pipes, not both";
+  return iec60534::Invalid(FittingsOf(*c.piping));
+}
+
+constexpr const char* kBeyondValve =
+    "Kv is too large for the valve's size: the piping geometry factor Fp has no value (the "
+    "outlet expander's recovery exceeds the losses)";
+
+// With piping and Kv given, Fp and xTP follow from Kv at once.
+bool FitKnownKv(const GasSizingCase& c, iec60534::Conditions& k, GasSizingResult& r) {
+  if (!c.piping || c.solve == Solve::Kv) return true;
+  const iec60534::Fittings f = FittingsOf(*c.piping);
+  const iec60534::Losses losses = iec60534::LossesOf(f);
+  k.fp = iec60534::Fp(f, losses, c.kv);
+  k.xt = iec60534::Xtp(f, losses, c.xt, c.kv);
+  if (std::isnan(k.fp)) {
+    Refuse(r, kBeyondValve);
+    return false;
+  }
+  return true;
+}
+
+// Kv with piping: Fp and xTP depend on it.
+bool SolvedPipedKv(const GasSizingCase& c, iec60534::Conditions& k, double normalM3h,
+                   GasSizingResult& r) {
+  const iec60534::PipedKv p =
+      iec60534::KvWithFittings(k, FittingsOf(*c.piping), normalM3h, c.dropPa / kPaPerKpa);
+  switch (p.outcome) {
+    case iec60534::PipedOutcome::Found:
+      break;
+    case iec60534::PipedOutcome::NoKv:
+      Refuse(r,
+             "the reducers between the pipes and the valve alone take more than the drop at "
+             "this flow");
+      return false;
+    case iec60534::PipedOutcome::BeyondValve:
+      Refuse(r, kBeyondValve);
+      return false;
+  }
+  k.fp = p.fp;
+  k.xt = p.xtp;
+  r.kv = p.kv;
+  return true;
+}
+
 // Runs the equation the case asks for; false with the refusal written when it has no answer.
-bool Solved(const GasSizingCase& c, const iec60534::Conditions& k, GasSizingResult& r) {
+bool Solved(const GasSizingCase& c, iec60534::Conditions& k, GasSizingResult& r) {
   const double normalPerMol = kSecondsPerHour / MolesPerM3(kNormalConditions);
   r.molarFlow = c.molarFlow;
   r.kv = c.kv;
@@ -89,6 +141,10 @@ bool Solved(const GasSizingCase& c, const iec60534::Conditions& k, GasSizingResu
       r.molarFlow = iec60534::Flow(k, c.kv, c.dropPa / kPaPerKpa).value / normalPerMol;
       break;
     case Solve::Kv:
+      if (c.piping) {
+        if (!SolvedPipedKv(c, k, c.molarFlow * normalPerMol, r)) return false;
+        break;
+      }
       r.kv = iec60534::Kv(k, c.molarFlow * normalPerMol, c.dropPa / kPaPerKpa).value;
       break;
     case Solve::Drop: {
@@ -113,11 +169,20 @@ void Describe(const GasSizingCase& c, const iec60534::Conditions& k, GasSizingRe
   const iec60534::Expansion e = iec60534::Expand(k, r.dropPa / kPaPerKpa);
   r.x = r.dropPa / c.inletPa;
   r.fgamma = iec60534::Fgamma(k);
-  r.xChoked = r.fgamma * c.xt;
+  r.xChoked = r.fgamma * k.xt;
   r.y = e.y;
   r.choked = e.choked;
   r.xt = c.xt;
-  r.fp = c.fp;
+  r.xtp = k.xt;
+  r.fp = k.fp;
+  if (c.piping) {
+    const iec60534::Losses l = iec60534::LossesOf(FittingsOf(*c.piping));
+    r.k1 = l.k1;
+    r.k2 = l.k2;
+    r.kb1 = l.kb1;
+    r.kb2 = l.kb2;
+    r.kSum = l.sum;
+  }
   r.cv = r.kv / iec60534::kKvPerCv;
   r.outletPa = c.inletPa - r.dropPa;
   r.molarMass = c.gas.molarMass;
@@ -150,12 +215,14 @@ GasSizingResult SizeGas(const GasSizingCase& c) {
     return r;
   }
   if (!Compressibility(c, r)) return r;
-  const iec60534::Conditions k = ConditionsOf(c, r.z);
-  if (const char* bad = iec60534::Invalid(k)) {
+  iec60534::Conditions k = ConditionsOf(c, r.z);
+  const char* bad = iec60534::Invalid(k);
+  if (!bad) bad = InvalidPiping(c);
+  if (bad) {
     Refuse(r, bad);
     return r;
   }
-  if (!Solved(c, k, r)) return r;
+  if (!FitKnownKv(c, k, r) || !Solved(c, k, r)) return r;
   // A pure substance cannot condense at a lower pressure at the same temperature; the check
   // at the outlet guards the equation of state's own decision all the same.
   // Above the critical temperature there is no liquid at any pressure.

@@ -33,6 +33,14 @@ struct GasProperties {
 };
 GasProperties GasOf(const Gas& g);
 
+// A valve smaller than its pipes, with reducers on either side (diameters in m; a pipe of the
+// valve's size has no reducer there, and neither may be smaller than the valve).
+struct Piping {
+  double valveM = 0;
+  double inletPipeM = 0;
+  double outletPipeM = 0;
+};
+
 struct GasSizingCase {
   Solve solve = Solve::Kv;
   double inletPa = 0;    // absolute
@@ -41,9 +49,12 @@ struct GasSizingCase {
   double molarFlow = 0;  // mol/s, given for Kv and Drop
   double kv = 0;         // given for Flow and Drop (m3/h of water at 1 bar drop)
   GasProperties gas;
-  double xt = iec60534::kDefaultXt;  // of the valve, or xTP with its fittings
-  double fp = 1;                     // piping geometry factor (1 without reducers)
-  std::optional<double> z;           // given; otherwise from the equation of state
+  double xt = iec60534::kDefaultXt;  // of the valve alone (or xTP when Fp is given)
+  double fp = 1;                     // piping geometry factor, when given rather than piping
+  // When given, Fp and xTP follow from the diameters and Kv (with Kv unknown, by solving
+  // for it); fp must then stay 1.
+  std::optional<Piping> piping;
+  std::optional<double> z;  // given; otherwise from the equation of state
 };
 
 enum class ZSource { Given, PengRobinson, IdealGas };
@@ -63,10 +74,14 @@ struct GasSizingResult {
   // How the standard got there.
   double x = 0;        // dp / p1 as given or found
   double fgamma = 0;   // gamma / 1.40
-  double xChoked = 0;  // Fgamma xT: x at and beyond which the flow is choked
+  double xChoked = 0;  // Fgamma xTP: x at and beyond which the flow is choked
   double y = 0;        // expansion factor (2/3 when choked)
   bool choked = false;
-  double xt = 0, fp = 1;
+  double xt = 0;   // of the valve
+  double xtp = 0;  // with the fittings (xT without them)
+  double fp = 1;
+  // With piping: the reducers' coefficients K1, K2, KB1, KB2 and their sum (0 without).
+  double k1 = 0, k2 = 0, kb1 = 0, kb2 = 0, kSum = 0;
   double molarMass = 0;  // kg/mol
   double z = 1;
   ZSource zSource = ZSource::IdealGas;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace standards::iec60534 {
 namespace {
@@ -74,6 +75,98 @@ const char* Invalid(const Conditions& c) {
     return "the piping geometry factor Fp must lie above 0 and at most 1";
   if (!(c.gamma > 1 && c.gamma < 2)) return "the ratio of specific heats must lie between 1 and 2";
   return nullptr;
+}
+
+}  // namespace standards::iec60534
+
+namespace standards::iec60534 {
+namespace {
+
+double Square(double v) {
+  return v * v;
+}
+
+// (Kv / d^2)^2, the fittings' factors' one use of Kv.
+double Load(const Fittings& f, double kv) {
+  return Square(kv / Square(f.valveMm));
+}
+
+// The reducer's and the velocity head's coefficients on one side: (K, KB).
+std::pair<double, double> Side(double valveMm, double pipeMm, double k) {
+  const double r2 = Square(valveMm / pipeMm);
+  return {k * Square(1 - r2), 1 - r2 * r2};
+}
+
+}  // namespace
+
+Losses LossesOf(const Fittings& f) {
+  const auto [k1, kb1] = Side(f.valveMm, f.inletPipeMm, 0.5);
+  const auto [k2, kb2] = Side(f.valveMm, f.outletPipeMm, 1.0);
+  return {k1, k2, kb1, kb2, k1 + k2 + kb1 - kb2, k1 + kb1};
+}
+
+double Fp(const Fittings& f, const Losses& k, double kv) {
+  const double radicand = 1 + k.sum / kN2 * Load(f, kv);
+  return radicand > 0 ? 1 / std::sqrt(radicand) : std::numeric_limits<double>::quiet_NaN();
+}
+
+double Xtp(const Fittings& f, const Losses& k, double xt, double kv) {
+  return xt / Square(Fp(f, k, kv)) / (1 + xt * k.inlet / kN5 * Load(f, kv));
+}
+
+const char* Invalid(const Fittings& f) {
+  if (!(f.valveMm > 0) || !std::isfinite(f.valveMm)) return "the valve size must be above 0";
+  if (!(f.inletPipeMm >= f.valveMm) || !std::isfinite(f.inletPipeMm))
+    return "the inlet pipe must be at least the valve's size";
+  if (!(f.outletPipeMm >= f.valveMm) || !std::isfinite(f.outletPipeMm))
+    return "the outlet pipe must be at least the valve's size";
+  return nullptr;
+}
+
+PipedKv KvWithFittings(const Conditions& c, const Fittings& f, double normalM3h, double dpKpa) {
+  const Losses k = LossesOf(f);
+  const auto at = [&](double kv) {  // the valve's conditions with the fittings at this Kv
+    Conditions p = c;
+    p.fp = Fp(f, k, kv);
+    p.xt = Xtp(f, k, c.xt, kv);
+    return p;
+  };
+  // g(Kv) = Kv - Kv needed with the factors at Kv: below 0 under the root, above 0 over it.
+  const auto g = [&](double kv) { return kv - Kv(at(kv), normalM3h, dpKpa).value; };
+
+  double lo = 0, glo = g(0);  // -(Kv without fittings)
+  double hi = -glo, ghi = g(hi);
+  constexpr double kLargestKv = 1e150;  // (Kv / d^2)^2 stays finite
+  while (!(ghi >= 0)) {
+    if (std::isnan(ghi)) return {PipedOutcome::BeyondValve, 0, 0, 0, false};
+    if (!(hi < kLargestKv)) return {PipedOutcome::NoKv, 0, 0, 0, false};
+    lo = hi;
+    glo = ghi;
+    hi *= 2;
+    ghi = g(hi);
+  }
+  // Illinois (regula falsi that halves the stale end's value) until the ends meet.
+  int side = 0;
+  for (int i = 0; i < 400 && ghi != 0 && glo != 0; ++i) {
+    if (hi - lo <= 2 * std::numeric_limits<double>::epsilon() * hi) break;
+    double mid = hi - ghi * (hi - lo) / (ghi - glo);
+    if (!(mid > lo && mid < hi)) mid = lo + (hi - lo) / 2;
+    const double gm = g(mid);
+    if (gm >= 0) {
+      hi = mid;
+      ghi = gm;
+      if (side == 1) glo /= 2;
+      side = 1;
+    } else {
+      lo = mid;
+      glo = gm;
+      if (side == -1) ghi /= 2;
+      side = -1;
+    }
+  }
+  const double kv = std::fabs(g(lo)) < std::fabs(g(hi)) ? lo : hi;
+  const Conditions p = at(kv);
+  return {PipedOutcome::Found, kv, p.fp, p.xt, Expand(p, dpKpa).choked};
 }
 
 }  // namespace standards::iec60534

@@ -54,4 +54,45 @@ Result Drop(const Conditions& c, double normalM3h, double kv);
 // One line on what is wrong with the conditions for this method, or nullptr.
 const char* Invalid(const Conditions& c);
 
+// Reducers between the pipes and a smaller valve (diameters in mm, each pipe at least the
+// valve's size; a pipe of the valve's size has no reducer):
+//
+//   K1 = 0.5 (1 - (d/D1)^2)^2,  K2 = 1.0 (1 - (d/D2)^2)^2,  KB = 1 - (d/D)^4,
+//   sum K = K1 + K2 + KB1 - KB2,  Ki = K1 + KB1 (upstream of the valve),
+//   Fp = 1 / sqrt(1 + sum K / N2 (Kv / d^2)^2),
+//   xTP = (xT / Fp^2) / (1 + xT Ki / N5 (Kv / d^2)^2),  N2 = 1.6e-3, N5 = 1.8e-3 (Kv, mm).
+inline constexpr double kN2 = 1.6e-3;
+inline constexpr double kN5 = 1.8e-3;
+
+struct Fittings {
+  double valveMm, inletPipeMm, outletPipeMm;
+};
+struct Losses {
+  double k1, k2, kb1, kb2;
+  double sum;    // K1 + K2 + KB1 - KB2
+  double inlet;  // Ki = K1 + KB1
+};
+Losses LossesOf(const Fittings& f);
+// An outlet expander alone makes sum K negative (Fp above 1); there Fp has no value (NaN) once
+// 1 + sum K / N2 (Kv / d^2)^2 reaches 0, a Kv too large for the valve's size.
+double Fp(const Fittings& f, const Losses& k, double kv);
+double Xtp(const Fittings& f, const Losses& k, double xt, double kv);
+
+// One line on what is wrong with the diameters, or nullptr.
+const char* Invalid(const Fittings& f);
+
+// Kv with the fittings: Fp and xTP depend on Kv, so Kv solves Kv = Kv(Fp(Kv), xTP(Kv)), found
+// to the last bits by a bracketed search. c.fp and c.xt are the valve's own (Fp = 1, xT).
+enum class PipedOutcome {
+  Found,
+  NoKv,         // even an endless Kv passes less (the reducers alone take more than the drop)
+  BeyondValve,  // Fp has no value before Kv passes the flow (Kv too large for the valve)
+};
+struct PipedKv {
+  PipedOutcome outcome;
+  double kv, fp, xtp;
+  bool choked;
+};
+PipedKv KvWithFittings(const Conditions& c, const Fittings& f, double normalM3h, double dpKpa);
+
 }  // namespace standards::iec60534

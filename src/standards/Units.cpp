@@ -51,6 +51,12 @@ constexpr std::array kTemperatureUnits = {
     Unit{"R", kKelvinPerRankine, 0, UnitKind::Plain},
 };
 
+constexpr std::array kLengthUnits = {
+    Unit{"mm", 1e-3, 0, UnitKind::Plain},
+    Unit{"in", 0.0254, 0, UnitKind::Plain},
+    Unit{"m", 1, 0, UnitKind::Plain},
+};
+
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -84,7 +90,7 @@ std::span<const Unit> Units(Quantity q) {
     case Quantity::Temperature:
       break;
   }
-  return kTemperatureUnits;
+  return q == kLength ? std::span<const Unit>(kLengthUnits) : kTemperatureUnits;
 }
 
 std::optional<Unit> FindUnit(Quantity q, std::string_view name) {
@@ -126,7 +132,7 @@ const char* QuantityName(Quantity q) {
     case Quantity::Temperature:
       break;
   }
-  return "temp";
+  return q == kLength ? "length" : "temp";
 }
 
 Written SplitUnit(std::string_view text) {

@@ -12,6 +12,7 @@
 // m3/s: they become amounts only with the gas's molar mass, or Z, p1 and T1.
 // Gauge pressures are counted from an atmosphere of 14.696 psi in every unit (0 barg = 0 psig).
 // A drop in % is a share of the absolute inlet pressure; its scale is per cent.
+// Lengths (valve and pipe sizes) in m: mm, in (0.0254 m exactly), m.
 #include <optional>
 #include <span>
 #include <string>
@@ -50,6 +51,9 @@ constexpr double MolesPerM3(StandardConditions c) {
 }
 
 enum class Quantity { Flow, Inlet, Drop, Temperature };
+// Sizes of valves and pipes, read and listed like the quantities above but no state of the gas:
+// kept out of the enumeration so that code converting the gas's state need not handle it.
+inline constexpr Quantity kLength = Quantity{4};
 
 // How a unit relates to SI: si = value x scale + offset. A flow unit's basis says whether it
 // counts an amount (standard volumes, mol/s), a mass (kg/s) or the volume at the inlet (m3/s);
@@ -68,7 +72,7 @@ std::span<const Unit> Units(Quantity q);
 std::optional<Unit> FindUnit(Quantity q, std::string_view name);
 // "scfm, scfh, ..." for messages and help texts.
 std::string UnitList(Quantity q);
-const char* QuantityName(Quantity q);  // "flow", "inlet", "drop", "temp"
+const char* QuantityName(Quantity q);  // "flow", "inlet", "drop", "temp", "length"
 
 inline double ToSi(const Unit& u, double value) {
   return value * u.scale + u.offset;

@@ -81,7 +81,7 @@ TEST(BatchTest, ABadHeaderStopsTheBatch) {
   EXPECT_EQ(r.err,
             "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, tag, "
             "flow, cv, sg, gas, inlet, drop, outlet, temp, mw, gamma, tc, pc, omega, xt, z, "
-            "style)\n");
+            "valve-size, pipe, pipe-in, pipe-out, style)\n");
 }
 
 // Results are JSON numbers with the window's digits; the IEC details are fields.
@@ -97,7 +97,7 @@ TEST(BatchTest, JsonGivesOneObjectPerCase) {
       << r.out;
   for (const char* field :
        {"\"choked\":false,\"x\":0.0871", "\"xt\":0.5,\"fgamma_xt\":0.5,\"y\":0.94",
-        "\"z\":1,\"z_source\":\"ideal gas\""})
+        "\"z\":1,\"z_source\":\"ideal gas\"", "\"fp\":1,\"xtp\":0.5"})
     EXPECT_NE(r.out.find(field), std::string::npos) << field << " in " << r.out;
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
@@ -131,11 +131,11 @@ TEST(BatchTest, EchoRepeatsTheInputs) {
   EXPECT_NE(csv.out.find(",input,in_flow,in_cv,in_sg,in_gas,in_inlet,in_drop,in_outlet,in_temp,"),
             std::string::npos)
       << csv.out;
-  EXPECT_NE(csv.out.find("\n2,,cv,0.61,,0.53,ok,,,20 scfm,,1,,100,10,,70,,,,,,,,\n"),
+  EXPECT_NE(csv.out.find("\n2,,cv,0.61,,0.53,ok,,,20 scfm,,1,,100,10,,70,,,,,,,,,,,,\n"),
             std::string::npos)
       << csv.out;
   EXPECT_NE(
-      csv.out.find("quoted cell is not closed before the end of the line\",,,,,,,,,,,,,,,,,\n"),
+      csv.out.find("quoted cell is not closed before the end of the line\",,,,,,,,,,,,,,,,,,,,,\n"),
       std::string::npos)
       << csv.out;
   const Ran json = RunCli({"--csv", "-", "--method", "design", "--echo", "--json"}, input);

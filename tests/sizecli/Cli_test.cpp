@@ -79,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "m3/min, lpm, lps, Nm3/h, Sm3/h, MMSCFD, kg/h, kg/s, lb/h, Am3/h, acfm)"},
         UsageCase{
             "NotANumber", {"cv", "--sg", "abc"}, "brevanto-size: --sg: 'abc' is not a number"},
-        UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"}),
+        UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"},
+        UsageCase{"ValveBiggerThanItsPipe",
+                  {"cv", "--flow", "20", "--sg", "1", "--inlet", "100", "--drop", "10", "--temp",
+                   "70", "--valve-size", "4in", "--pipe", "3in"},
+                  "brevanto-size: --pipe: pipe must be at least valve-size (a valve bigger than "
+                  "its pipe has no reducer to size)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The example of a condensed gas: refused once, with its saturation pressure.
@@ -90,6 +95,34 @@ TEST(CliTest, ACondensedGasIsRefusedOnce) {
   EXPECT_EQ(r.out,
             "Error: propane is a liquid at the inlet: at 20.00 C it condenses above 8.362 bar a "
             "(Peng-Robinson saturation pressure); no gas sizing\n");
+}
+
+// With pipes the IEC line gives Fp and xTP, and the batch takes the sizes as columns with their
+// units, giving them back as iec_fp and iec_xtp.
+TEST(CliTest, PipingInTheDetailsAndAsBatchColumns) {
+  const Ran r = RunCli({"cv",        "--flow", "3800Nm3/h",  "--gas",        "carbon dioxide",
+                        "--inlet",   "680kPa", "--drop",     "370kPa",       "--temp",
+                        "160C",      "--xt",   "0.6",        "--valve-size", "2in",
+                        "--pipe-in", "3in",    "--pipe-out", "4in",          "--method",
+                        "iec"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(", Fgamma xTP "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", xT 0.6, Fp 0.8"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(", xTP 0.6"), std::string::npos) << r.out;
+
+  const Ran batch = RunCli({"--csv", "-", "--method", "iec"},
+                           "mode,flow,gas,inlet,drop,temp,xt,valve-size [in],pipe-in [in],"
+                           "pipe-out [in]\n"
+                           "cv,3800Nm3/h,carbon dioxide,680kPa,370kPa,160C,0.6,2,3,4\n"
+                           "cv,3800Nm3/h,carbon dioxide,680kPa,370kPa,160C,0.6,,,\n");
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  const std::string header = batch.out.substr(0, batch.out.find('\n'));
+  EXPECT_EQ(header.substr(header.size() - 15), ",iec_fp,iec_xtp");
+  const size_t second = batch.out.find("\n3,");
+  ASSERT_NE(second, std::string::npos) << batch.out;
+  const std::string piped = batch.out.substr(0, second), bare = batch.out.substr(second);
+  EXPECT_EQ(piped.find(",1,0.6\n"), std::string::npos) << piped;
+  EXPECT_NE(bare.find(",1,0.6\n"), std::string::npos) << bare;  // Fp 1, xTP = xT
 }
 
 TEST(CliTest, HelpAndVersion) {
@@ -147,7 +180,10 @@ TEST(CliTest, HelpAndManualPageListEveryUnit) {
   for (const Input& i : Inputs()) {
     const std::string option = "--" + std::string(i.name) + "=";
     const std::string inHelp = Block(help, option, "      --");
-    const std::string inMan = Block(man, "\\-\\-" + std::string(i.name) + "=", ".TP");
+    std::string escaped;  // the manual writes each hyphen as \-
+    for (const char c : std::string_view(i.name))
+      escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    const std::string inMan = Block(man, "\\-\\-" + escaped + "=", ".TP");
     EXPECT_FALSE(inHelp.empty()) << option;
     EXPECT_FALSE(inMan.empty()) << option;
     if (!i.quantity) continue;

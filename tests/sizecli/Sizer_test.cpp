@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "engine/UnitMath.h"
 
@@ -167,6 +168,32 @@ INSTANTIATE_TEST_SUITE_P(
                      NotANumber("-")},
         BadInputCase{"TemperatureBeyondRange", With(kGood, &CaseText::temp, "1e308C"),
                      Status::Invalid, "temp", "'1e308C' is beyond the range of numbers"},
+        BadInputCase{"ValveBiggerThanItsPipe",
+                     With(With(kGood, &CaseText::valveSize, "3in"), &CaseText::pipe, "50mm"),
+                     Status::Invalid, "pipe",
+                     "pipe must be at least valve-size (a valve bigger than its pipe has no "
+                     "reducer to size)"},
+        BadInputCase{"ValveBiggerThanItsOutletPipe",
+                     With(With(With(kGood, &CaseText::valveSize, "80"), &CaseText::pipeIn, "100"),
+                          &CaseText::pipeOut, "0.05m"),
+                     Status::Invalid, "pipe-out",
+                     "pipe-out must be at least valve-size (a valve bigger than its pipe has no "
+                     "reducer to size)"},
+        BadInputCase{"PipeWithoutValve", With(kGood, &CaseText::pipeIn, "100"), Status::Invalid,
+                     "pipe-in", "pipe-in needs valve-size, the valve's own size"},
+        BadInputCase{"ValveWithoutPipe", With(kGood, &CaseText::valveSize, "50"), Status::Invalid,
+                     "valve-size", "valve-size needs pipe, or pipe-in and pipe-out"},
+        BadInputCase{"PipeAndPipeIn",
+                     With(With(With(kGood, &CaseText::valveSize, "50"), &CaseText::pipe, "80"),
+                          &CaseText::pipeIn, "100"),
+                     Status::Invalid, "pipe", "give pipe, or pipe-in and pipe-out, not both"},
+        BadInputCase{"ValveSizeZero",
+                     With(With(kGood, &CaseText::valveSize, "0"), &CaseText::pipe, "80"),
+                     Status::Invalid, "valve-size", "valve-size must be above 0"},
+        BadInputCase{"UnknownLengthUnit",
+                     With(With(kGood, &CaseText::valveSize, "2ft"), &CaseText::pipe, "80"),
+                     Status::Invalid, "valve-size",
+                     "unknown unit 'ft' in '2ft' (units: mm, in, m)"},
         // A number the window reads but cannot hold in SCFH: the window's own warning.
         BadInputCase{"FlowOverflowsAsTheWindowDoes", With(kGood, &CaseText::flow, "1e307"),
                      Status::Warning, "flow",
@@ -341,6 +368,55 @@ TEST_F(SizerTest, ACondensedGasIsRefusedWithItsSaturationPressure) {
   const CaseOutcome r = Size(vapour);
   ASSERT_EQ(r.status, Status::Ok) << r.message;
   EXPECT_EQ(r.iec.sizing.phase, standards::Phase::Gas);
+}
+
+// A valve between reducers: the IEC method takes Fp and xTP from the sizes in any length unit;
+// the design method has no piping factor, so it does not take them.
+TEST_F(SizerTest, PipingGivesTheIecMethodFpAndXtp) {
+  const CaseText bare{.mode = engine::CalcType::ctCV,
+                      .flow = "3800Nm3/h",
+                      .gas = "carbon dioxide",
+                      .inlet = "680kPa",
+                      .drop = "370kPa",
+                      .temp = "160C",
+                      .xt = "0.6"};
+  const CaseOutcome alone = Size(bare);
+  ASSERT_TRUE(alone.iec.done) << alone.message;
+  EXPECT_EQ(alone.iec.sizing.fp, 1);
+  EXPECT_EQ(alone.iec.sizing.xtp, 0.6);
+
+  std::optional<double> kv;
+  for (auto [valve, in, out] :
+       {std::tuple{"50.8", "76.2", "101.6"}, std::tuple{"2in", "3in", "4in"},
+        std::tuple{"0.0508m", "0.0762 m", "4 IN"}}) {
+    CaseText t = bare;
+    t.valveSize = valve;
+    t.pipeIn = in;
+    t.pipeOut = out;
+    const CaseOutcome r = Size(t);
+    ASSERT_TRUE(r.iec.done) << valve << ": " << r.message << r.iec.message;
+    const standards::GasSizingResult& s = r.iec.sizing;
+    EXPECT_LT(s.fp, 1) << valve;
+    EXPECT_NE(s.xtp, 0.6) << valve;
+    EXPECT_GT(s.kv, alone.iec.sizing.kv) << valve;
+    EXPECT_EQ(r.text, alone.text) << "the design method is the window's, without pipes";
+    if (kv) {
+      EXPECT_NEAR(s.kv, *kv, 1e-13 * *kv) << valve;
+    }
+    kv = s.kv;
+  }
+
+  CaseText piped = bare;
+  piped.valveSize = "2in";
+  piped.pipe = "2in";  // pipes of the valve's size: no reducers
+  const CaseOutcome same = Size(piped);
+  ASSERT_TRUE(same.iec.done) << same.iec.message;
+  EXPECT_EQ(same.iec.sizing.fp, 1);
+  EXPECT_EQ(same.iec.sizing.kv, alone.iec.sizing.kv);
+
+  const CaseOutcome design = Size(piped, Method::Design);
+  EXPECT_EQ(design.status, Status::Invalid);
+  EXPECT_STREQ(design.input, "valve-size");
 }
 
 }  // namespace

@@ -8,6 +8,13 @@ temperature, the outlet pressure instead of the drop, and a gas given by its pro
 written here with numpy's polynomial roots, and the phase from the fugacities of its roots: a
 state where the gas is a liquid must be refused, not sized.
 
+With a valve between reducers (valve size d, pipes D1 and D2): Fp and xTP at a given Kv are
+computed here from fluids' own loss_coefficient_piping and constants N2, N5 (<= 1e-9). Kv
+with piping is held against fluids' own iteration repeated here to convergence, with xTP in
+the expansion factor Y as the standard has it (<= 1e-9); fluids' size_control_valve_g itself
+stops at a 1 % step and keeps xT in Y, so it is compared where both regimes give Y = 2/3,
+within PIPING_FLUIDS_TOLERANCE. A case whose iteration has no fixed point must be refused.
+
   iec_against_fluids.py BREVANTO_SIZE
 
 Exits 77 (skipped) when fluids cannot be imported, 1 when a case differs by more than 1e-9
@@ -21,7 +28,8 @@ import sys
 
 try:
     import numpy
-    from fluids.control_valve import size_control_valve_g
+    from fluids.control_valve import (N2, N5, N9, is_choked_turbulent_g,
+                                      loss_coefficient_piping, size_control_valve_g)
 except ImportError as e:
     print(f"SKIPPED: python3-fluids is not available ({e}); install it with "
           "'apt-get install python3-fluids' to run this check")
@@ -237,16 +245,153 @@ def check_forms(tally):
                       fluids_kv(gas, p1, frac * p1, t, xt, FLOW_NM3H))
 
 
+# fluids' own iteration climbs to Kv from below and stops at a step under 1 %, which leaves
+# it up to a few per cent short where the iteration converges slowly (small valves).
+PIPING_FLUIDS_TOLERANCE = 0.05
+PIPES_MM = [(50, 80, 100), (50, 50, 100), (50, 100, 50), (25, 100, 100), (100, 150, 150),
+            (80, 80, 80), (15, 25, 40)]
+LENGTH_FORMS = [(1, "mm"), (1 / 25.4, "in"), (1e-3, "m")]
+
+
+def piped_factors(kv, d, d1, d2, xt):
+    """Fp and xTP by fluids' helpers (d, D1, D2 in mm, as fluids hands them over)."""
+    loss = loss_coefficient_piping(d, d1, d2)
+    radicand = 1.0 + loss / N2 * (kv / d**2) ** 2
+    if radicand <= 0:  # an outlet expander alone, and a Kv too large for the valve
+        return None, None
+    fp = 1.0 / math.sqrt(radicand)
+    upstream = loss_coefficient_piping(d, d1)
+    return fp, xt / fp**2 / (1 + xt * upstream / N5 * (kv / d**2) ** 2)
+
+
+def piped_kv_converged(gas, p1, dp, t, xt, q_nm3h, pipes):
+    """The Kv that fluids' piping step (with xTP in Y) returns unchanged, found by bisection
+    (the plain repetition swings past it where an outlet expander alone makes Fp rise with
+    Kv): (Kv, why not), why not 'reducers' when no Kv passes the flow, 'too large' when Fp
+    loses its value first."""
+    mw, gamma = GASES[gas][:2]
+    z = peng_robinson(gas, t, p1 * 1e3)[1]
+    fgamma, x = gamma / 1.40, dp / p1
+
+    def step(c):
+        fp, xtp = piped_factors(c, *pipes, xt)
+        if fp is None:
+            return None
+        choked = is_choked_turbulent_g(x, fgamma, xTP=xtp)
+        xe = fgamma * xtp if choked else x
+        y = 2 / 3 if choked else 1 - x / (3 * fgamma * xtp)
+        return q_nm3h / (N9 * fp * p1 * y) * math.sqrt(mw * t * z / xe)
+
+    lo, hi = 0.0, step(0.0)
+    while True:
+        nxt = step(hi)
+        if nxt is None:
+            return None, "too large"
+        if nxt <= hi:
+            break
+        if hi > 1e12:
+            return None, "reducers"
+        lo, hi = hi, 2 * hi
+    for _ in range(2000):
+        mid = (lo + hi) / 2
+        if not lo < mid < hi:
+            break
+        if step(mid) > mid:
+            lo = mid
+        else:
+            hi = mid
+    return hi, ""
+
+
+def piped_row(mode, gas, p1, t, xt, pipes, form, flow="", cv="", drop=""):
+    scale, unit = form
+    d, d1, d2 = (f"{v * scale!r}{unit}" for v in pipes)
+    in_out = ["", d1, d2] if pipes[1] != pipes[2] else [d1, "", ""]
+    return [mode, flow, cv, f'"{gas}"', repr(p1) + "kPa", drop, repr(t) + "K", repr(xt), d] + \
+        in_out + [""]
+
+
+def check_piping(tally):
+    header = "mode,flow,cv,gas,inlet,drop,temp,xt,valve-size,pipe,pipe-in,pipe-out,tag\n"
+    grid = list(itertools.product(["air", "methane", "carbon dioxide", "propane"],
+                                  [600.0, 5000.0], [293.15, 350.0], [0.42, 0.7],
+                                  [0.002, 0.05, 0.3, 0.6, 0.8], PIPES_MM))
+    forms = [LENGTH_FORMS[i % 3] for i in range(len(grid))]
+    rows = [piped_row("cv", g, p1, t, xt, pipes, form, flow=repr(FLOW_NM3H) + "Nm3/h",
+                      drop=repr(f * p1) + "kPa")
+            for (g, p1, t, xt, f, pipes), form in zip(grid, forms)]
+    sized = []
+    for case, r in zip(grid, run(rows, header)):
+        gas, p1, t, xt, frac, pipes = case
+        if tally.condensed("piped cv", case, r):
+            continue
+        want, why_not = piped_kv_converged(gas, p1, frac * p1, t, xt, FLOW_NM3H, pipes)
+        if want is None:
+            tally.cases["no Kv passes"] = tally.cases.get("no Kv passes", 0) + 1
+            if r["iec"] is not None or why_not not in r["message"]:
+                tally.failures.append(("piped cv", "no Kv passes, yet sized", case, r))
+            continue
+        if not tally.sized("piped cv", case, r):
+            continue
+        got = r["iec"]
+        tally.compare("piped cv", case, got["kv"], want)
+        fp, xtp = piped_factors(got["kv"], *pipes, xt)
+        tally.compare("piped Fp xTP", case, got["fp"], fp)
+        tally.compare("piped Fp xTP", case, got["xtp"], xtp)
+        if pipes[0] == pipes[1] == pipes[2] and got["fp"] != 1.0:
+            tally.failures.append(("piped", "Fp not 1 with pipes of the valve's size", case, r))
+        sized.append((case, got))
+    check_piping_fluids(sized, tally)
+    check_piping_flow(sized, header, tally)
+
+
+def check_piping_fluids(sized, tally):
+    """fluids' own function where it must agree: choked by xT and by xTP (Y = 2/3 both)."""
+    for case, got in sized:
+        gas, p1, t, xt, frac, pipes = case
+        fgamma = GASES[gas][1] / 1.40
+        if pipes[0] == pipes[1] == pipes[2] or frac < fgamma * max(xt, got["xtp"]):
+            continue
+        mw, gamma = GASES[gas][:2]
+        z = peng_robinson(gas, t, p1 * 1e3)[1]
+        want = size_control_valve_g(T=t, MW=mw, mu=1e-9, gamma=gamma, Z=z, P1=p1 * 1e3,
+                                    P2=(1 - frac) * p1 * 1e3, Q=FLOW_NM3H / 3600,
+                                    D1=pipes[1] / 1e3, D2=pipes[2] / 1e3, d=pipes[0] / 1e3,
+                                    xT=xt)
+        rel = abs(got["kv"] - want) / want
+        tally.cases["piped fluids"] = tally.cases.get("piped fluids", 0) + 1
+        tally.worst["piped fluids"] = max(tally.worst.get("piped fluids", 0), rel)
+        if not (rel <= PIPING_FLUIDS_TOLERANCE and want <= got["kv"] * (1 + 1e-12)):
+            tally.failures.append(("piped fluids", case, got["kv"], want))
+
+
+def check_piping_flow(sized, header, tally):
+    """flow mode through the Kv found: the flow asked for comes back."""
+    rows = [piped_row("flow", c[0], c[1], c[2], c[3], c[5], LENGTH_FORMS[i % 3],
+                      cv=repr(got["kv"] / KV_PER_CV), drop=repr(c[4] * c[1]) + "kPa")
+            for i, (c, got) in enumerate(sized)]
+    for (case, got), r in zip(sized, run(rows, header)):
+        if not tally.sized("piped flow", case, r):
+            continue
+        q = r["iec"]["result"] * 60 * MOL_PER_SCF / MOL_PER_NM3
+        tally.compare("piped flow", case, q, FLOW_NM3H)
+
+
 def main():
     grid = list(itertools.product(GASES, INLETS_KPA, TEMPS_K, XTS, DROPS))
     tally = Tally()
     for check in (check_cv, check_flow, check_drop):
         check(grid, tally)
     check_forms(tally)
-    for mode in ("cv", "flow", "drop", "forms"):
+    check_piping(tally)
+    for mode in ("cv", "flow", "drop", "forms", "piped cv", "piped Fp xTP", "piped flow"):
         print(f"{mode}: {tally.cases.get(mode, 0)} cases sized, largest difference "
               f"{tally.worst.get(mode, 0):.2e} relative; {tally.refused.get(mode, 0)} condensed "
               "states refused")
+    print(f"piped fluids: {tally.cases.get('piped fluids', 0)} choked cases against "
+          f"size_control_valve_g itself, largest difference "
+          f"{tally.worst.get('piped fluids', 0):.2e} relative (its iteration stops at 1 %); "
+          f"{tally.cases.get('no Kv passes', 0)} piped cases with no Kv refused")
     for f in tally.failures[:20]:
         print("DIFFERS:", f)
     sys.exit(1 if tally.failures else 0)
