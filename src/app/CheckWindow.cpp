@@ -23,7 +23,7 @@ namespace app {
 
 namespace {
 
-constexpr int kResultRows = 10;
+constexpr int kResultRows = 11;
 
 // The number boxes of the check take digits and one point (a minus only where `minus`); the
 // locale's decimal key types the point, as in the main window's boxes, so a number is written
@@ -174,9 +174,17 @@ void CheckWindow::Build(char decimalKey) {
   AddRow(valveForm, "Compressibility &Z from:", zChoice_);
   z_ = NumberBox(valveGroup, decimalKey);
   AddRow(valveForm, "T&yped Z:", z_);
+  valve_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "Valve siz&e, mm:", valve_);
+  pipeIn_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "&Inlet pipe, mm:", pipeIn_);
+  pipeOut_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "&Outlet pipe, mm:", pipeOut_);
+  for (QLineEdit* box : {valve_, pipeIn_, pipeOut_})
+    box->setAccessibleDescription("optional; an empty pipe is of the valve's size");
   auto* piping = new QLabel(
-      "Valve and pipe sizes are not taken: the valve is sized between pipes of its own size "
-      "(Fp = 1, xTP = xT).",
+      "With the valve's size and a pipe, the reducers give Fp and xTP; without pipes, Fp = 1 "
+      "and xTP = xT.",
       valveGroup);
   piping->setWordWrap(true);
   valveForm->addRow(piping);
@@ -222,7 +230,7 @@ void CheckWindow::Build(char decimalKey) {
     ReadInputs();
     Refresh();
   };
-  for (QLineEdit* box : {molarMass_, gamma_, tc_, pc_, omega_, xt_, z_})
+  for (QLineEdit* box : {molarMass_, gamma_, tc_, pc_, omega_, xt_, z_, valve_, pipeIn_, pipeOut_})
     connect(box, &QLineEdit::textEdited, this, changed);
   for (QComboBox* box : {gas_, style_, zChoice_})
     connect(box, &QComboBox::currentIndexChanged, this, changed);
@@ -244,6 +252,9 @@ void CheckWindow::ShowInputs() {
   omega_->setText(QString::fromStdString(inputs_.acentric));
   xt_->setText(QString::fromStdString(inputs_.xt));
   z_->setText(QString::fromStdString(inputs_.z));
+  valve_->setText(QString::fromStdString(inputs_.valveMm));
+  pipeIn_->setText(QString::fromStdString(inputs_.pipeInMm));
+  pipeOut_->setText(QString::fromStdString(inputs_.pipeOutMm));
   showing_ = false;
   ReadInputs();
 }
@@ -260,6 +271,9 @@ void CheckWindow::ReadInputs() {
   inputs_.acentric = omega_->text().toStdString();
   inputs_.xt = xt_->text().toStdString();
   inputs_.z = z_->text().toStdString();
+  inputs_.valveMm = valve_->text().toStdString();
+  inputs_.pipeInMm = pipeIn_->text().toStdString();
+  inputs_.pipeOutMm = pipeOut_->text().toStdString();
   // The boxes a choice makes unused are greyed, and skipped by Tab.
   const bool typedGas = inputs_.gas == check::kTypedGas;
   for (QLineEdit* box : {molarMass_, gamma_, tc_, pc_, omega_}) box->setEnabled(typedGas);

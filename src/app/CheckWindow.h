@@ -54,6 +54,9 @@ class CheckWindow : public QWidget {
   QLineEdit* AcentricBox() const { return omega_; }
   QComboBox* ZChoiceBox() const { return zChoice_; }
   QLineEdit* ZBox() const { return z_; }
+  QLineEdit* ValveSizeBox() const { return valve_; }
+  QLineEdit* InletPipeBox() const { return pipeIn_; }
+  QLineEdit* OutletPipeBox() const { return pipeOut_; }
   // What the window last told a screen reader of its verdict ("" before the first change).
   QString Announced() const;
   QLineEdit* ResultBox(int row) const { return rows_[static_cast<size_t>(row)].value; }
@@ -100,6 +103,9 @@ class CheckWindow : public QWidget {
   QLineEdit* xt_ = nullptr;
   QComboBox* zChoice_ = nullptr;
   QLineEdit* z_ = nullptr;
+  QLineEdit* valve_ = nullptr;
+  QLineEdit* pipeIn_ = nullptr;
+  QLineEdit* pipeOut_ = nullptr;
   QGroupBox* results_ = nullptr;
   std::vector<Row> rows_;
   QLabel* verdict_ = nullptr;

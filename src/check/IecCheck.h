@@ -10,9 +10,8 @@
 // no box, colour or working value of the calculator's record is written. The design's result is
 // computed from the same values by the engine's own equations, so the check needs no Calculate.
 //
-// Valve and pipe sizes (the piping geometry factor Fp and xTP) are not taken: the standards
-// library sizes with the Fp it is given and has no fittings equations yet, so the check sizes
-// the valve between pipes of its own size (Fp = 1, xTP = xT) and says so.
+// With the valve's size and its pipes, the standard's reducers give the piping geometry factor
+// Fp and xTP; without them the valve sits between pipes of its own size (Fp = 1, xTP = xT).
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +46,11 @@ struct CheckInputs {
   std::string xt = "0.70";
   ZChoice zChoice = ZChoice::PengRobinson;
   std::string z = "1.00";
+  // The valve's size and its pipes, mm: with the valve's size and a pipe, the reducers between
+  // them give Fp and xTP (an empty pipe is of the valve's size); all empty, Fp = 1, xTP = xT.
+  std::string valveMm;
+  std::string pipeInMm;
+  std::string pipeOutMm;
 };
 
 // The case as the main window holds it.
@@ -81,8 +85,9 @@ struct Line {
 
 struct CheckOutcome {
   DesignCase design;
-  std::string gasName;   // as shown ("air", or "typed gas (M 44.10 g/mol)")
-  std::string xtSource;  // "globe-vport" or "typed"
+  std::string gasName;     // as shown ("air", or "typed gas (M 44.10 g/mol)")
+  std::string xtSource;    // "globe-vport" or "typed"
+  std::string pipingText;  // "80 mm valve, pipes 150 mm in, 150 mm out", or "" without
   bool inputsValid = false;
   std::string inputProblem;  // why the check's own inputs cannot be used
   standards::GasSizingCase iecCase;

@@ -172,7 +172,9 @@ class SizingCheckTest : public QObject, ProgramRun {
     }
     QCOMPARE(chain.last(), static_cast<QWidget*>(w->VerdictLabel()));
     QCOMPARE(chain.at(1), static_cast<QWidget*>(w->ZChoiceBox()));  // the typed xT is greyed
-    QCOMPARE(chain.size(), 3 + static_cast<int>(w->Outcome().lines.size()));
+    // The valve's size and its two pipes, then a box per result line, then the verdict.
+    QCOMPARE(chain.at(2), static_cast<QWidget*>(w->ValveSizeBox()));
+    QCOMPARE(chain.size(), 6 + static_cast<int>(w->Outcome().lines.size()));
     QTest::keyClick(w->VerdictLabel(), Qt::Key_Tab);
     auto* close = qobject_cast<QPushButton*>(QApplication::focusWidget());
     QVERIFY(close != nullptr && close->text() == "Close");
@@ -385,32 +387,38 @@ class SizingCheckTest : public QObject, ProgramRun {
     QTest::addColumn<QString>("gas");        // a gas of the table, or "typed"
     QTest::addColumn<QStringList>("typed");  // molar mass, gamma, tc, pc, omega
     QTest::addColumn<QString>("style");
-    QTest::addColumn<QString>("z");        // typed Z, or "" for Peng-Robinson at the inlet
-    QTest::addColumn<QString>("zSource");  // brevanto-size's z_source; "" for no iec row
-    QTest::addColumn<QString>("mw");       // the row's mw column, "" for a gas of the table
-    QTest::newRow("table gas") << "methane" << QStringList() << "butterfly"
+    QTest::addColumn<QString>("z");           // typed Z, or "" for Peng-Robinson at the inlet
+    QTest::addColumn<QString>("zSource");     // brevanto-size's z_source; "" for no iec row
+    QTest::addColumn<QString>("mw");          // the row's mw column, "" for a gas of the table
+    QTest::addColumn<QStringList>("piping");  // valve size, inlet pipe, outlet pipe (mm)
+    const QStringList none;
+    QTest::newRow("table gas") << "methane" << none << "butterfly"
                                << ""
                                << "peng-robinson"
-                               << "";
+                               << "" << none;
+    QTest::newRow("table gas, reducers") << "nitrogen" << none << "butterfly"
+                                         << ""
+                                         << "peng-robinson"
+                                         << "" << QStringList{"80", "150", ""};
     QTest::newRow("typed, ideal gas")
         << "typed" << QStringList{"44.097", "1.13", "", "", ""} << "segmented-ball"
         << ""
         << "ideal gas"
-        << "44.097";
-    QTest::newRow("typed, Peng-Robinson")
+        << "44.097" << none;
+    QTest::newRow("typed, Peng-Robinson, reducers")
         << "typed" << QStringList{"44.097", "1.13", "369.83", "42.48", "0.152"} << "ball"
         << ""
         << "peng-robinson"
-        << "44.097";
+        << "44.097" << QStringList{"50", "100", "80"};
     QTest::newRow("typed, typed Z")
         << "typed" << QStringList{"16.043", "1.31", "", "", ""} << "globe"
         << "0.93"
         << "given"
-        << "16.043";
+        << "16.043" << none;
     QTest::newRow("typed, unusable") << "typed" << QStringList{"44.097", "", "", "", ""} << "globe"
                                      << ""
                                      << ""
-                                     << "";
+                                     << "" << none;
   }
 
   void theRecordsRowsReadBackForEveryGas() {
@@ -420,6 +428,7 @@ class SizingCheckTest : public QObject, ProgramRun {
     QFETCH(QString, z);
     QFETCH(QString, zSource);
     QFETCH(QString, mw);
+    QFETCH(QStringList, piping);
     EnterLowXtCase();
     program->ShowCheck();
     app::CheckWindow* w = program->CheckView();
@@ -436,6 +445,11 @@ class SizingCheckTest : public QObject, ProgramRun {
       }
     }
     SetStyle(*w, style.toLatin1().constData());
+    const QList<QLineEdit*> pipes{w->ValveSizeBox(), w->InletPipeBox(), w->OutletPipeBox()};
+    for (int i = 0; i < pipes.size(); ++i) {
+      pipes[i]->clear();
+      QTest::keyClicks(pipes[i], piping.value(i));
+    }
     w->ZChoiceBox()->setCurrentIndex(z.isEmpty() ? 0 : 1);
     if (!z.isEmpty()) {
       w->ZBox()->clear();
@@ -478,6 +492,9 @@ class SizingCheckTest : public QObject, ProgramRun {
     QVERIFY2(same(number("molar_mass"), o.iec.molarMass * 1000), qPrintable(iec));
     QVERIFY2(same(number("xt"), o.iec.xt), qPrintable(iec));
     QVERIFY(iec.contains(o.iec.choked ? "\"choked\":true" : "\"choked\":false"));
+    QVERIFY2(same(number("fp"), o.iec.fp), qPrintable(iec));
+    QVERIFY2(same(number("xtp"), o.iec.xtp), qPrintable(iec));
+    QCOMPARE(o.iec.fp < 1, !piping.isEmpty());
     // The typed gas travels in its own columns; a gas of the table by its name.
     const QString csv = QString::fromStdString(check::SizingRecordCsv(o, w->Inputs()));
     const QStringList header = csv.section('\n', 0, 0).split(',');
@@ -487,6 +504,9 @@ class SizingCheckTest : public QObject, ProgramRun {
     const QStringList columns{"mw", "gamma", "tc", "pc", "omega"};
     for (int i = 0; i < columns.size(); ++i)
       QCOMPARE(standardRow[header.indexOf(columns[i])], typed.value(i));
+    const QStringList sizes{"valve-size [mm]", "pipe-in [mm]", "pipe-out [mm]"};
+    for (int i = 0; i < sizes.size(); ++i)
+      QCOMPARE(standardRow[header.indexOf(sizes[i])], piping.value(i));
   }
 };
 

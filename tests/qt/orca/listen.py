@@ -252,15 +252,17 @@ def walk_check_window():
 
     # The inputs a table gas and a valve style leave in use, then the results, the verdict and
     # Close; the greyed boxes (typed gas, typed xT, typed Z) are no stops.
-    inputs = ["Valve style", "Compressibility Z from"]
-    results = ["CV", "Kv", "Pressure drop ratio x", "Choked flow", "Expansion factor Y",
-               "Compressibility Z", "Difference of the design"]
+    inputs = ["Valve style", "Compressibility Z from", "Valve size, mm", "Inlet pipe, mm",
+              "Outlet pipe, mm"]
+    results = ["CV", "Kv", "Pressure drop ratio x", "Choked flow", "Piping factor Fp, xTP",
+               "Expansion factor Y", "Compressibility Z", "Difference of the design"]
     stops = []
     verdict = ""
     for i, name in enumerate(inputs):
-        stops.append(step("check Tab %d" % (i + 1), ["Tab"], expect=r"combo box", quiet=0.3))
-        if name not in stops[-1] or "combo box" not in stops[-1]:
-            fail("check Tab %d spoke %r, expected the combo box %r" % (i + 1, stops[-1], name))
+        role = "combo box" if i < 2 else "text"
+        stops.append(step("check Tab %d" % (i + 1), ["Tab"], expect=role, quiet=0.3))
+        if name + ": " + role not in stops[-1]:
+            fail("check Tab %d spoke %r, expected the %s %r" % (i + 1, stops[-1], role, name))
         if name == "Valve style":
             # Typing a name's first letters chooses it: a butterfly valve, xT 0.35, chokes at
             # this drop where the design's 50 % limit gives no caution.
