@@ -182,11 +182,8 @@ void CheckWindow::Build(char decimalKey) {
   AddRow(valveForm, "&Outlet pipe, mm:", pipeOut_);
   for (QLineEdit* box : {valve_, pipeIn_, pipeOut_})
     box->setAccessibleDescription("optional; an empty pipe is of the valve's size");
-  auto* piping = new QLabel(
-      "With the valve's size and a pipe, the reducers give Fp and xTP; without pipes, Fp = 1 "
-      "and xTP = xT.",
-      valveGroup);
-  piping->setWordWrap(true);
+  // One line: a wrapped label in a form is given the height of a single line and cut off.
+  auto* piping = new QLabel("No pipes: Fp = 1 and xTP = xT.", valveGroup);
   valveForm->addRow(piping);
   inputs->addWidget(valveGroup);
   top->addLayout(inputs);
