@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "engine/State.h"
+#include "platform/qt/Accessibility.h"
 #include "platform/qt/ErrorBox.h"
 #include "platform/qt/LightPalette.h"
 #include "standards/Gases.h"
@@ -22,7 +23,7 @@ namespace app {
 
 namespace {
 
-constexpr int kResultRows = 10;
+constexpr int kResultRows = 11;
 
 // The number boxes of the check take digits and one point (a minus only where `minus`); the
 // locale's decimal key types the point, as in the main window's boxes, so a number is written
@@ -58,17 +59,44 @@ class NumberKeys : public QObject {
   bool minus_;
 };
 
-QLineEdit* NumberBox(QWidget* parent, const QString& name, char decimalKey, bool minus = false) {
-  auto* box = new QLineEdit(parent);
-  box->setAccessibleName(name);
+// A text box that a screen reader hears of as it gets the focus, before its caret moves (see
+// HoldCaretUntilFocus): the reader names the box, then reads its text, once.
+class TextBox : public QLineEdit {
+ public:
+  explicit TextBox(QWidget* parent) : QLineEdit(parent) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    platform::qt::HoldCaretUntilFocus(*this);
+    QLineEdit::focusInEvent(event);
+  }
+};
+
+QLineEdit* NumberBox(QWidget* parent, char decimalKey, bool minus = false) {
+  auto* box = new TextBox(parent);
   box->installEventFilter(new NumberKeys(box, decimalKey, minus));
   return box;
 }
 
+// A field with its caption, which is also its name for a screen reader: a reader names a field
+// by the label that points at it, so the two must say the same ("&Gas:" names the box "Gas").
 void AddRow(QFormLayout* form, const QString& caption, QWidget* field) {
   auto* label = new QLabel(caption);
   label->setBuddy(field);
+  QString name = caption;
+  const qsizetype mnemonic = name.indexOf(QChar('&'));
+  if (mnemonic >= 0) name.remove(mnemonic, 1);
+  if (name.endsWith(QString(":"))) name.chop(1);
+  field->setAccessibleName(name);
   form->addRow(label, field);
+}
+
+// A reader names a list box by its label and does not say its choice when it arrives there: the
+// choice is its description too.
+void DescribeChoice(QComboBox* box) {
+  const QString text = box->currentData(Qt::DisplayRole).toString();
+  const QString tip = box->currentData(Qt::ToolTipRole).toString();
+  box->setAccessibleDescription(tip.isEmpty() ? text : text + ", " + tip);
 }
 
 const char* ModeTitle(engine::CalcType mode) {
@@ -113,46 +141,49 @@ void CheckWindow::Build(char decimalKey) {
   auto* gasGroup = new QGroupBox("Gas", this);
   auto* gasForm = new QFormLayout(gasGroup);
   gas_ = new QComboBox(gasGroup);
-  gas_->setAccessibleName("Gas");
   for (const standards::Gas& g : standards::GasTable()) gas_->addItem(g.name, QString(g.name));
   gas_->addItem("Typed gas", QString(check::kTypedGas));
   AddRow(gasForm, "&Gas:", gas_);
-  molarMass_ = NumberBox(gasGroup, "Molar mass, g/mol", decimalKey);
+  molarMass_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "&Molar mass, g/mol:", molarMass_);
-  gamma_ = NumberBox(gasGroup, "Ratio of specific heats", decimalKey);
+  gamma_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "&Ratio of specific heats:", gamma_);
-  tc_ = NumberBox(gasGroup, "Critical temperature, K", decimalKey);
+  tc_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "Critical &temperature, K:", tc_);
-  pc_ = NumberBox(gasGroup, "Critical pressure, bar a", decimalKey);
+  pc_ = NumberBox(gasGroup, decimalKey);
   AddRow(gasForm, "Critical &pressure, bar a:", pc_);
-  omega_ = NumberBox(gasGroup, "Acentric factor", decimalKey, true);
+  omega_ = NumberBox(gasGroup, decimalKey, true);
   AddRow(gasForm, "&Acentric factor:", omega_);
   inputs->addWidget(gasGroup);
 
   auto* valveGroup = new QGroupBox("Valve and compressibility", this);
   auto* valveForm = new QFormLayout(valveGroup);
   style_ = new QComboBox(valveGroup);
-  style_->setAccessibleName("Valve style");
   for (const standards::ValveStyle& s : standards::ValveStyles()) {
     style_->addItem(QString("%1 (xT %2)").arg(s.name).arg(s.xt, 0, 'f', 2), QString(s.name));
     style_->setItemData(style_->count() - 1, QString(s.description), Qt::ToolTipRole);
   }
   style_->addItem("Typed xT", QString(check::kTypedXt));
   AddRow(valveForm, "&Valve style:", style_);
-  xt_ = NumberBox(valveGroup, "Pressure differential ratio factor xT", decimalKey);
-  AddRow(valveForm, "&xT:", xt_);
+  xt_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "Typed &xT:", xt_);
+  xt_->setAccessibleDescription("pressure differential ratio factor");
   zChoice_ = new QComboBox(valveGroup);
-  zChoice_->setAccessibleName("Compressibility Z from");
   zChoice_->addItem("Peng-Robinson at the inlet");
   zChoice_->addItem("Typed Z");
-  AddRow(valveForm, "&Z from:", zChoice_);
-  z_ = NumberBox(valveGroup, "Compressibility Z", decimalKey);
+  AddRow(valveForm, "Compressibility &Z from:", zChoice_);
+  z_ = NumberBox(valveGroup, decimalKey);
   AddRow(valveForm, "T&yped Z:", z_);
-  auto* piping = new QLabel(
-      "Valve and pipe sizes are not taken: the valve is sized between pipes of its own size "
-      "(Fp = 1, xTP = xT).",
-      valveGroup);
-  piping->setWordWrap(true);
+  valve_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "Valve siz&e, mm:", valve_);
+  pipeIn_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "&Inlet pipe, mm:", pipeIn_);
+  pipeOut_ = NumberBox(valveGroup, decimalKey);
+  AddRow(valveForm, "&Outlet pipe, mm:", pipeOut_);
+  for (QLineEdit* box : {valve_, pipeIn_, pipeOut_})
+    box->setAccessibleDescription("optional; an empty pipe is of the valve's size");
+  // One line: a wrapped label in a form is given the height of a single line and cut off.
+  auto* piping = new QLabel("No pipes: Fp = 1 and xTP = xT.", valveGroup);
   valveForm->addRow(piping);
   inputs->addWidget(valveGroup);
   top->addLayout(inputs);
@@ -160,7 +191,7 @@ void CheckWindow::Build(char decimalKey) {
   results_ = new QGroupBox(this);
   auto* resultForm = new QFormLayout(results_);
   for (int i = 0; i < kResultRows; ++i) {
-    Row row{new QLabel(results_), new QLineEdit(results_)};
+    Row row{new QLabel(results_), new TextBox(results_), true, {}, {}};
     row.value->setReadOnly(true);
     row.value->setAccessibleDescription("result");
     row.label->setBuddy(row.value);
@@ -174,10 +205,11 @@ void CheckWindow::Build(char decimalKey) {
   verdict_->setWordWrap(true);
   verdict_->setFrameShape(QFrame::StyledPanel);
   verdict_->setMargin(6);
-  verdict_->setAccessibleName("Verdict");
+  // Its name is its text (Qt's own for a label), read after the caption that points at it.
   // Reached with Tab like a box, so a screen-reader user can read it again.
-  verdict_->setFocusPolicy(Qt::StrongFocus);
+  // (after the interaction flags, which would make it a stop for clicks only).
   verdict_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  verdict_->setFocusPolicy(Qt::StrongFocus);
   verdictCaption->setBuddy(verdict_);
   top->addWidget(verdictCaption);
   top->addWidget(verdict_);
@@ -188,13 +220,14 @@ void CheckWindow::Build(char decimalKey) {
   buttons->addWidget(close);
   top->addLayout(buttons);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
+  announcer_ = new platform::qt::Announcer(this);
 
   auto changed = [this] {
     if (showing_) return;
     ReadInputs();
     Refresh();
   };
-  for (QLineEdit* box : {molarMass_, gamma_, tc_, pc_, omega_, xt_, z_})
+  for (QLineEdit* box : {molarMass_, gamma_, tc_, pc_, omega_, xt_, z_, valve_, pipeIn_, pipeOut_})
     connect(box, &QLineEdit::textEdited, this, changed);
   for (QComboBox* box : {gas_, style_, zChoice_})
     connect(box, &QComboBox::currentIndexChanged, this, changed);
@@ -216,6 +249,9 @@ void CheckWindow::ShowInputs() {
   omega_->setText(QString::fromStdString(inputs_.acentric));
   xt_->setText(QString::fromStdString(inputs_.xt));
   z_->setText(QString::fromStdString(inputs_.z));
+  valve_->setText(QString::fromStdString(inputs_.valveMm));
+  pipeIn_->setText(QString::fromStdString(inputs_.pipeInMm));
+  pipeOut_->setText(QString::fromStdString(inputs_.pipeOutMm));
   showing_ = false;
   ReadInputs();
 }
@@ -232,11 +268,15 @@ void CheckWindow::ReadInputs() {
   inputs_.acentric = omega_->text().toStdString();
   inputs_.xt = xt_->text().toStdString();
   inputs_.z = z_->text().toStdString();
+  inputs_.valveMm = valve_->text().toStdString();
+  inputs_.pipeInMm = pipeIn_->text().toStdString();
+  inputs_.pipeOutMm = pipeOut_->text().toStdString();
   // The boxes a choice makes unused are greyed, and skipped by Tab.
   const bool typedGas = inputs_.gas == check::kTypedGas;
   for (QLineEdit* box : {molarMass_, gamma_, tc_, pc_, omega_}) box->setEnabled(typedGas);
   xt_->setEnabled(inputs_.style == check::kTypedXt);
   z_->setEnabled(inputs_.zChoice == check::ZChoice::Typed);
+  for (QComboBox* box : {gas_, style_, zChoice_}) DescribeChoice(box);
 }
 
 void CheckWindow::ScheduleRefresh() {
@@ -252,35 +292,66 @@ void CheckWindow::ScheduleRefresh() {
 
 void CheckWindow::Refresh() {
   outcome_ = check::Evaluate(frm_, engine::State.calcType, inputs_);
-  results_->setTitle(ModeTitle(outcome_.design.mode));
+  // Only what changed is written: each change is an event for a screen reader, and a reader that
+  // gets a flood of them drops some, the announcement of the verdict among them.
+  if (!shownMode_ || *shownMode_ != outcome_.design.mode) {
+    shownMode_ = outcome_.design.mode;
+    results_->setTitle(ModeTitle(outcome_.design.mode));
+  }
   for (int i = 0; i < kResultRows; ++i) {
-    const Row& row = rows_[static_cast<size_t>(i)];
+    Row& row = rows_[static_cast<size_t>(i)];
     const bool shown = i < static_cast<int>(outcome_.lines.size());
-    row.label->setVisible(shown);
-    row.value->setVisible(shown);
+    if (row.shown != shown) {
+      row.shown = shown;
+      row.label->setVisible(shown);
+      row.value->setVisible(shown);
+    }
     if (!shown) continue;
     const check::Line& line = outcome_.lines[static_cast<size_t>(i)];
-    row.label->setText(QString::fromStdString(line.label) + ":");
-    row.value->setText(QString::fromStdString(line.value));
-    row.value->setAccessibleName(QString::fromStdString(line.label));
+    if (row.caption != line.label) {
+      row.caption = line.label;
+      row.label->setText(QString::fromStdString(line.label) + ":");
+      row.value->setAccessibleName(QString::fromStdString(line.label));
+    }
+    if (row.text != line.value) {
+      row.text = line.value;
+      row.value->setText(QString::fromStdString(line.value));
+    }
   }
   const bool alarm =
       outcome_.verdict == check::Verdict::Disagree || outcome_.verdict == check::Verdict::Refused;
   // Dark red and dark green on the light face read on every desktop: the window keeps the
   // program's light palette.
-  verdict_->setStyleSheet(alarm ? "color: #a00000; font-weight: bold;" : "color: #005a00;");
+  if (!shownAlarm_ || *shownAlarm_ != alarm) {
+    shownAlarm_ = alarm;
+    verdict_->setStyleSheet(alarm ? "color: #a00000; font-weight: bold;" : "color: #005a00;");
+  }
   const QString text = QString::fromStdString(outcome_.verdictText);
-  verdict_->setText(text);
-  verdict_->setAccessibleDescription(text);
+  if (outcome_.verdictText != lastVerdict_) verdict_->setText(text);
   if (outcome_.verdictText != lastVerdict_) {
     lastVerdict_ = outcome_.verdictText;
-    QAccessibleEvent described(verdict_, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
-    if (alarm && isVisible()) {
-      QAccessibleEvent alert(verdict_, QAccessible::Alert);
-      QAccessible::updateAccessibility(&alert);
+    // A reader does not speak a changed description: the window's announcer speaks the verdict
+    // wherever the focus is, when its kind changes (the design and the standard come apart or
+    // together) and, while the user works in this window, when its words change. Typing in the
+    // main window changes the digits at every key; those are not read out each time. It speaks
+    // on the next turn of the loop, after the change that caused it has been told (a list box's
+    // new choice), so that it is not cut short by it.
+    if (isVisible() && (outcome_.verdict != lastKind_ || isActiveWindow())) {
+      announcement_ = "Verdict: " + text;
+      if (!announcing_) {
+        announcing_ = true;
+        QTimer::singleShot(0, this, [this] {
+          announcing_ = false;
+          announcer_->Say(announcement_);
+        });
+      }
     }
   }
+  lastKind_ = outcome_.verdict;
+}
+
+QString CheckWindow::Announced() const {
+  return announcer_->Message();
 }
 
 void CheckWindow::SaveChoices() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+
+namespace platform::qt {
+class Announcer;
+}
 
 namespace app {
 
@@ -42,6 +47,18 @@ class CheckWindow : public QWidget {
   QComboBox* StyleBox() const { return style_; }
   QLineEdit* XtBox() const { return xt_; }
   QLabel* VerdictLabel() const { return verdict_; }
+  QLineEdit* MolarMassBox() const { return molarMass_; }
+  QLineEdit* GammaBox() const { return gamma_; }
+  QLineEdit* CriticalTemperatureBox() const { return tc_; }
+  QLineEdit* CriticalPressureBox() const { return pc_; }
+  QLineEdit* AcentricBox() const { return omega_; }
+  QComboBox* ZChoiceBox() const { return zChoice_; }
+  QLineEdit* ZBox() const { return z_; }
+  QLineEdit* ValveSizeBox() const { return valve_; }
+  QLineEdit* InletPipeBox() const { return pipeIn_; }
+  QLineEdit* OutletPipeBox() const { return pipeOut_; }
+  // What the window last told a screen reader of its verdict ("" before the first change).
+  QString Announced() const;
   QLineEdit* ResultBox(int row) const { return rows_[static_cast<size_t>(row)].value; }
   QLabel* ResultLabel(int row) const { return rows_[static_cast<size_t>(row)].label; }
 
@@ -53,6 +70,9 @@ class CheckWindow : public QWidget {
   struct Row {
     QLabel* label;
     QLineEdit* value;
+    bool shown;           // as last shown
+    std::string caption;  // the line's label, as last shown
+    std::string text;     // its value, as last shown
   };
   void Build(char decimalKey);
   void ShowInputs();
@@ -67,6 +87,11 @@ class CheckWindow : public QWidget {
   bool refreshPending_ = false;
   bool showing_ = false;  // filling the boxes from inputs_: their edits are not choices
   std::string lastVerdict_;
+  std::optional<engine::CalcType> shownMode_;
+  std::optional<bool> shownAlarm_;
+  check::Verdict lastKind_ = check::Verdict::Incomplete;
+  QString announcement_;  // the verdict to be spoken on the next turn of the loop
+  bool announcing_ = false;
 
   QComboBox* gas_ = nullptr;
   QLineEdit* molarMass_ = nullptr;
@@ -78,9 +103,13 @@ class CheckWindow : public QWidget {
   QLineEdit* xt_ = nullptr;
   QComboBox* zChoice_ = nullptr;
   QLineEdit* z_ = nullptr;
+  QLineEdit* valve_ = nullptr;
+  QLineEdit* pipeIn_ = nullptr;
+  QLineEdit* pipeOut_ = nullptr;
   QGroupBox* results_ = nullptr;
   std::vector<Row> rows_;
   QLabel* verdict_ = nullptr;
+  platform::qt::Announcer* announcer_ = nullptr;
 };
 
 }  // namespace app

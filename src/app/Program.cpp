@@ -133,6 +133,8 @@ void Program::AddSizingMenu() {
   add("mnuCopySummary", "&Copy sizing summary", "Ctrl+Shift+C", [this] { CopySizingSummary(); });
   add("mnuSaveRecord", "Save sizing &record\u2026", "Ctrl+Shift+S",
       [this] { SaveSizingRecordAs(); });
+  add("mnuPrintRecord", "&Print sizing record\u2026", "Ctrl+P",
+      [this] { PrintSizingRecordWithDialog(); });
 }
 
 void Program::ShowCheck() {
@@ -163,13 +165,26 @@ void Program::CopySizingSummary() {
   QGuiApplication::clipboard()->setText(QString::fromStdString(SizingSummaryText()));
 }
 
+check::CheckOutcome Program::RecordOutcome(check::CheckInputs& inputs) {
+  const bool withCheck = CheckOpen();
+  if (!withCheck) {
+    inputs = check::CheckInputs{};
+    return check::Evaluate(*frmCorvane_, engine::State.calcType, inputs);
+  }
+  checkWindow_->Refresh();
+  inputs = checkWindow_->Inputs();
+  return checkWindow_->Outcome();
+}
+
+QWidget* Program::DialogParent() {
+  return CheckOpen() && checkWindow_->isActiveWindow() ? static_cast<QWidget*>(checkWindow_.get())
+                                                       : static_cast<QWidget*>(mainWindow_.get());
+}
+
 bool Program::SaveSizingRecord(const std::string& pdfPath, std::string& error) {
   const bool withCheck = CheckOpen();
-  if (withCheck) checkWindow_->Refresh();
-  const check::CheckInputs inputs = withCheck ? checkWindow_->Inputs() : check::CheckInputs{};
-  const check::CheckOutcome outcome =
-      withCheck ? checkWindow_->Outcome()
-                : check::Evaluate(*frmCorvane_, engine::State.calcType, inputs);
+  check::CheckInputs inputs;
+  const check::CheckOutcome outcome = RecordOutcome(inputs);
   QString path = QString::fromStdString(pdfPath);
   QString csvPath = path;
   if (csvPath.endsWith(".pdf", Qt::CaseInsensitive)) csvPath.chop(4);
@@ -183,15 +198,35 @@ bool Program::SaveSizingRecord(const std::string& pdfPath, std::string& error) {
 }
 
 void Program::SaveSizingRecordAs() {
-  QWidget* parent = CheckOpen() && checkWindow_->isActiveWindow()
-                        ? static_cast<QWidget*>(checkWindow_.get())
-                        : static_cast<QWidget*>(mainWindow_.get());
   const QString path =
-      QFileDialog::getSaveFileName(parent, "Save sizing record", "sizing-record.pdf",
+      QFileDialog::getSaveFileName(DialogParent(), "Save sizing record", "sizing-record.pdf",
                                    "PDF data sheet, with the case as CSV beside it (*.pdf)");
   if (path.isEmpty()) return;
   std::string error;
   if (!SaveSizingRecord(path.toStdString(), error))
+    platform::qt::ShowErrorBox(platform::qt::ApplicationTitle(), error);
+}
+
+int Program::PrintSizingRecord(const std::string& pdfPath, std::string& error) {
+  const bool withCheck = CheckOpen();
+  check::CheckInputs inputs;
+  const check::CheckOutcome outcome = RecordOutcome(inputs);
+  const std::string date = RecordDate();
+  PrintRequest request;
+  request.parent = DialogParent();
+  request.pdfPath = QString::fromStdString(pdfPath);
+  request.documentName = "Brevanto sizing record";
+  request.paint = [&](QPainter& painter) {
+    PaintSizingRecord(painter, outcome, withCheck, date, BREVANTO_VERSION);
+  };
+  const int status = app::PrintSizingRecord(request);
+  error = request.error.toStdString();
+  return status;
+}
+
+void Program::PrintSizingRecordWithDialog() {
+  std::string error;
+  if (PrintSizingRecord("", error) == kPrintFailed)
     platform::qt::ShowErrorBox(platform::qt::ApplicationTitle(), error);
 }
 

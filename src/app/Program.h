@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "check/IecCheck.h"
 #include "platform/model/Services.h"
 #include "viewers/Glossary.h"
 #include "viewers/Help.h"
 #include "window/Corvane.h"
+
+class QWidget;
 
 namespace platform::qt {
 class FormWindow;
@@ -72,12 +75,20 @@ class Program {
   // Writes the PDF at the path and the CSV rows beside it (the same name ending in .csv);
   // false with `error` set when a file cannot be written.
   bool SaveSizingRecord(const std::string& pdfPath, std::string& error);
+  // Prints the record's page through the print module: to the printer the user picks in the
+  // desktop's print dialog, or, with `pdfPath`, without a dialog into that PDF file. A
+  // PrintStatus; `error` says why when it failed.
+  int PrintSizingRecord(const std::string& pdfPath, std::string& error);
 
  private:
   void ShowViewer(platform::Form& form, std::unique_ptr<platform::qt::FormWindow>& window);
   void AddSizingMenu();
   void SaveSizingRecordAs();
+  void PrintSizingRecordWithDialog();
   bool CheckOpen() const;
+  // The case as the record holds it: the check's outcome while it is open, else the design's.
+  check::CheckOutcome RecordOutcome(check::CheckInputs& inputs);
+  QWidget* DialogParent();
 
   Services services_;
   std::unique_ptr<window::TfrmCorvane> frmCorvane_;

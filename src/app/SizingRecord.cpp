@@ -1,7 +1,11 @@
 #include "app/SizingRecord.h"
 
+#include <dlfcn.h>
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -90,8 +94,9 @@ class Sheet {
     p_.drawRect(kLeft, y_, kWidth, height);
     p_.drawLine(kLeft + 22, y_, kLeft + 22, y_ + height);
     p_.drawLine(valueLeft, y_, valueLeft, y_ + height);
-    p_.drawText(QRect(kLeft, y_, 22, height), Qt::AlignCenter, QString::number(number));
-    p_.drawText(QRect(kLeft + 22 + kPad, y_, kLabelWidth - 2 * kPad, height),
+    p_.drawText(QRect(kLeft, y_ + 2, 22, height - 2), Qt::AlignCenter, QString::number(number));
+    // The caption sits on the same line as the value beside it (both 2 pt below the rule).
+    p_.drawText(QRect(kLeft + 22 + kPad, y_ + 2, kLabelWidth - 2 * kPad, height - 2),
                 Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(l.label));
     p_.drawText(QRect(valueLeft + kPad, y_ + 2, valueWidth, height - 2),
                 Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, value);
@@ -108,6 +113,14 @@ std::string RecordDate() {
   return QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd HH:mm 'UTC'").toStdString();
 }
 
+void PaintSizingRecord(QPainter& painter, const check::CheckOutcome& o, bool withCheck,
+                       const std::string& date, const std::string& version) {
+  Sheet sheet(painter);
+  sheet.Title(date, version);
+  for (const check::Section& s : check::RecordSections(o, withCheck)) sheet.Section(s);
+  sheet.Footer(version);
+}
+
 bool WriteSizingRecordPdf(const QString& path, const check::CheckOutcome& o, bool withCheck,
                           const std::string& date, const std::string& version, QString& error) {
   QPdfWriter writer(path);
@@ -121,15 +134,49 @@ bool WriteSizingRecordPdf(const QString& path, const check::CheckOutcome& o, boo
     error = "Cannot write " + path;
     return false;
   }
-  Sheet sheet(painter);
-  sheet.Title(date, version);
-  for (const check::Section& s : check::RecordSections(o, withCheck)) sheet.Section(s);
-  sheet.Footer(version);
+  PaintSizingRecord(painter, o, withCheck, date, version);
   if (!painter.end()) {
     error = "Cannot write " + path;
     return false;
   }
   return true;
+}
+
+QString PrintModulePath() {
+  const QString here = QCoreApplication::applicationDirPath();
+  // Beside the program in the build tree; in the private library folder where installed.
+  for (const QString& path :
+       {here + "/" BREVANTO_PRINT_MODULE,
+        here + "/" BREVANTO_PRINT_MODULE_FROM_BIN "/" BREVANTO_PRINT_MODULE}) {
+    if (QFileInfo::exists(path)) return path;
+  }
+  return {};
+}
+
+// The module is opened with the C library's loader rather than QLibrary: each function of a
+// shared library the program calls is bound when the program starts, and this path, which most
+// runs never take, adds three such functions instead of seven.
+int PrintSizingRecord(PrintRequest& request) {
+  static void* module = nullptr;  // loaded once and kept: its code stays in use
+  if (!module) {
+    const QString path = PrintModulePath();
+    if (path.isEmpty()) {
+      request.error =
+          "Printing is not installed: " BREVANTO_PRINT_MODULE " was not found beside the program.";
+      return kPrintFailed;
+    }
+    module = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      request.error = "Printing is not available: " + QString::fromLocal8Bit(dlerror());
+      return kPrintFailed;
+    }
+  }
+  auto entry = reinterpret_cast<PrintEntry>(dlsym(module, kPrintEntryName));
+  if (!entry) {
+    request.error = "Printing is not available: " + QString::fromLocal8Bit(dlerror());
+    return kPrintFailed;
+  }
+  return entry(&request);
 }
 
 bool WriteTextFile(const QString& path, const std::string& text, QString& error) {

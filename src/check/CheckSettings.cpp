@@ -13,11 +13,18 @@ struct StoredText {
   std::string CheckInputs::*text;
 };
 constexpr StoredText kTexts[] = {
-    {"gas", &CheckInputs::gas},     {"molarMass", &CheckInputs::molarMass},
-    {"gamma", &CheckInputs::gamma}, {"tcKelvin", &CheckInputs::tcKelvin},
-    {"pcBar", &CheckInputs::pcBar}, {"acentric", &CheckInputs::acentric},
-    {"style", &CheckInputs::style}, {"xt", &CheckInputs::xt},
+    {"gas", &CheckInputs::gas},
+    {"molarMass", &CheckInputs::molarMass},
+    {"gamma", &CheckInputs::gamma},
+    {"tcKelvin", &CheckInputs::tcKelvin},
+    {"pcBar", &CheckInputs::pcBar},
+    {"acentric", &CheckInputs::acentric},
+    {"style", &CheckInputs::style},
+    {"xt", &CheckInputs::xt},
     {"z", &CheckInputs::z},
+    {"valveMm", &CheckInputs::valveMm},
+    {"pipeInMm", &CheckInputs::pipeInMm},
+    {"pipeOutMm", &CheckInputs::pipeOutMm},
 };
 constexpr const char* kZChoice = "zChoice";
 constexpr const char* kStored = "stored";  // "1" once the choices were saved

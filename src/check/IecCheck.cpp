@@ -163,6 +163,39 @@ bool ReadValve(const CheckInputs& in, double& xt, std::string& shown, std::strin
   return true;
 }
 
+// The valve's size and its pipes (mm) as the standard takes them (m); nothing when none is typed.
+bool ReadPiping(const CheckInputs& in, std::optional<standards::Piping>& piping, std::string& shown,
+                std::string& problem) {
+  const bool anyPipe = !in.pipeInMm.empty() || !in.pipeOutMm.empty();
+  if (in.valveMm.empty() && !anyPipe) return true;
+  std::optional<double> valve = Read(in.valveMm);
+  if (!valve || !(*valve > 0)) {
+    problem = anyPipe ? "type the valve's size with its pipes, in mm"
+                      : "the valve's size must be a length above 0 mm";
+    return false;
+  }
+  if (!anyPipe) return true;  // between pipes of its own size: no reducers
+  auto pipe = [&](const std::string& text, const char* side, double& mm) {
+    if (text.empty()) {
+      mm = *valve;
+      return true;
+    }
+    const std::optional<double> d = Read(text);
+    if (!d || !(*d > 0)) {
+      problem = std::string("the ") + side + " pipe must be a length above 0 mm";
+      return false;
+    }
+    mm = *d;
+    return true;
+  };
+  double in1 = 0, out2 = 0;
+  if (!pipe(in.pipeInMm, "inlet", in1) || !pipe(in.pipeOutMm, "outlet", out2)) return false;
+  piping = standards::Piping{*valve / 1000, in1 / 1000, out2 / 1000};
+  shown = engine::NumberToText(*valve) + " mm valve, pipes " + engine::NumberToText(in1) +
+          " mm in, " + engine::NumberToText(out2) + " mm out";
+  return true;
+}
+
 bool ReadZ(const CheckInputs& in, std::optional<double>& z, std::string& problem) {
   if (in.zChoice == ZChoice::PengRobinson) return true;
   z = Read(in.z);
@@ -239,8 +272,12 @@ void AddLines(CheckOutcome& o) {
       break;
   }
   add("Pressure drop ratio x", Fixed(r.x, 4));
-  add("Choked at x = F\xCE\xB3\xC2\xB7xT", Fixed(r.xChoked, 4) + " (xT " + Fixed(r.xt, 3) + ")");
+  const bool piped = o.iecCase.piping.has_value();
+  add("Choked at x = F\xCE\xB3\xC2\xB7xT",
+      Fixed(r.xChoked, 4) + (piped ? " (xTP " + Fixed(r.xtp, 3) : " (xT " + Fixed(r.xt, 3)) + ")");
   add("Choked flow", r.choked ? "yes" : "no");
+  add("Piping factor Fp, xTP",
+      piped ? Fixed(r.fp, 4) + ", " + Fixed(r.xtp, 3) : "1, = xT (no reducers)");
   add("Expansion factor Y", Fixed(r.y, 4));
   add("Compressibility Z", Fixed(r.z, 4) + " (" + ZSourceText(r.zSource) + ")");
   add("Difference of the design", o.hasDifference ? Signed(o.differencePercent, 1) + " %" : "-");
@@ -351,8 +388,10 @@ CheckOutcome Evaluate(const engine::CalcFields& f, CalcType mode, const CheckInp
   standards::GasSizingCase k;
   double xt = iec::kDefaultXt;
   std::optional<double> z;
+  std::optional<standards::Piping> piping;
   if (!ReadGas(in, k.gas, o.gasName, o.inputProblem) ||
-      !ReadValve(in, xt, o.xtSource, o.inputProblem) || !ReadZ(in, z, o.inputProblem)) {
+      !ReadValve(in, xt, o.xtSource, o.inputProblem) || !ReadZ(in, z, o.inputProblem) ||
+      !ReadPiping(in, piping, o.pipingText, o.inputProblem)) {
     o.verdict = Verdict::Refused;
     o.verdictText = "No check: " + o.inputProblem + ".";
     return o;
@@ -370,6 +409,7 @@ CheckOutcome Evaluate(const engine::CalcFields& f, CalcType mode, const CheckInp
   k.gas = gas;
   k.xt = xt;
   k.z = z;
+  k.piping = piping;
   o.iecCase = k;
   o.iec = standards::SizeGas(k);
   if (!o.iec.sized) {
@@ -456,7 +496,9 @@ std::vector<Section> RecordSections(const CheckOutcome& o, bool withCheck) {
   standard.lines.push_back({"Gas", orDash(o.gasName)});
   standard.lines.push_back({"Valve style", orDash(o.xtSource)});
   if (o.inputsValid) standard.lines.push_back({"xT", Fixed(o.iecCase.xt, 3)});
-  standard.lines.push_back({"Fp, xTP", "not applied: pipes of the valve's size (Fp 1, xTP = xT)"});
+  standard.lines.push_back({"Valve and pipes", o.pipingText.empty()
+                                                   ? "pipes of the valve's size (no reducers)"
+                                                   : o.pipingText});
   for (const Line& l : o.lines) standard.lines.push_back(l);
   standard.lines.push_back({"Verdict", std::string(VerdictWord(o.verdict)) + ": " + o.verdictText});
   sections.push_back(std::move(standard));
@@ -484,13 +526,35 @@ std::string SizingRecordCsv(const CheckOutcome& o, const CheckInputs& in) {
   const std::string flow = cell(CalcType::ctFlow, d.flowScfm);
   const std::string cv = cell(CalcType::ctCV, d.cv);
   const std::string drop = cell(CalcType::ctPd, d.dropPsi);
-  std::string csv = "mode,flow [scfm],cv,sg,gas,inlet [psig],drop [psi],temp [F],xt,z,tag\n";
-  csv += mode + "," + flow + "," + cv + "," + d.sg + ",," + d.inletPsig + "," + drop + "," +
-         d.temperatureF + ",,,design\n";
-  if (o.inputsValid && in.gas != kTypedGas) {
-    std::string z = in.zChoice == ZChoice::Typed ? in.z : std::string();
-    csv += mode + "," + flow + "," + cv + ",," + o.gasName + "," + d.inletPsig + "," + drop + "," +
-           d.temperatureF + "," + engine::NumberToText(o.iecCase.xt) + "," + z + ",iec\n";
+  std::string csv =
+      "mode,flow [scfm],cv,sg,gas,mw,gamma,tc,pc,omega,inlet [psig],drop [psi],temp [F],xt,z,"
+      "valve-size [mm],pipe-in [mm],pipe-out [mm],tag\n";
+  csv += mode + "," + flow + "," + cv + "," + d.sg + ",,,,,,," + d.inletPsig + "," + drop + "," +
+         d.temperatureF + ",,,,,,design\n";
+  if (o.inputsValid) {
+    // A gas of the table by its name; a typed gas by its properties as the check read them (the
+    // critical constants only when all three were given).
+    auto number = [](const std::string& text) {
+      const std::optional<double> v = Read(text);
+      return v ? engine::NumberToText(*v) : std::string();
+    };
+    std::string gas = o.gasName, properties = ",,,,";
+    if (in.gas == kTypedGas) {
+      gas.clear();
+      properties = number(in.molarMass) + "," + number(in.gamma) + ",";
+      properties += o.iecCase.gas.critical
+                        ? number(in.tcKelvin) + "," + number(in.pcBar) + "," + number(in.acentric)
+                        : std::string(",,");
+    }
+    const std::string z = in.zChoice == ZChoice::Typed ? number(in.z) : std::string();
+    // The valve's size and its pipes as typed, in mm, where the standard took them (an empty pipe
+    // is of the valve's size for both); none without pipes.
+    const std::string piping = o.iecCase.piping ? number(in.valveMm) + "," + number(in.pipeInMm) +
+                                                      "," + number(in.pipeOutMm)
+                                                : std::string(",,");
+    csv += mode + "," + flow + "," + cv + ",," + gas + "," + properties + "," + d.inletPsig + "," +
+           drop + "," + d.temperatureF + "," + engine::NumberToText(o.iecCase.xt) + "," + z + "," +
+           piping + ",iec\n";
   }
   return csv;
 }

@@ -10,9 +10,8 @@
 // no box, colour or working value of the calculator's record is written. The design's result is
 // computed from the same values by the engine's own equations, so the check needs no Calculate.
 //
-// Valve and pipe sizes (the piping geometry factor Fp and xTP) are not taken: the standards
-// library sizes with the Fp it is given and has no fittings equations yet, so the check sizes
-// the valve between pipes of its own size (Fp = 1, xTP = xT) and says so.
+// With the valve's size and its pipes, the standard's reducers give the piping geometry factor
+// Fp and xTP; without them the valve sits between pipes of its own size (Fp = 1, xTP = xT).
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +46,11 @@ struct CheckInputs {
   std::string xt = "0.70";
   ZChoice zChoice = ZChoice::PengRobinson;
   std::string z = "1.00";
+  // The valve's size and its pipes, mm: with the valve's size and a pipe, the reducers between
+  // them give Fp and xTP (an empty pipe is of the valve's size); all empty, Fp = 1, xTP = xT.
+  std::string valveMm;
+  std::string pipeInMm;
+  std::string pipeOutMm;
 };
 
 // The case as the main window holds it.
@@ -81,8 +85,9 @@ struct Line {
 
 struct CheckOutcome {
   DesignCase design;
-  std::string gasName;   // as shown ("air", or "typed gas (M 44.10 g/mol)")
-  std::string xtSource;  // "globe-vport" or "typed"
+  std::string gasName;     // as shown ("air", or "typed gas (M 44.10 g/mol)")
+  std::string xtSource;    // "globe-vport" or "typed"
+  std::string pipingText;  // "80 mm valve, pipes 150 mm in, 150 mm out", or "" without
   bool inputsValid = false;
   std::string inputProblem;  // why the check's own inputs cannot be used
   standards::GasSizingCase iecCase;
@@ -115,12 +120,12 @@ std::vector<Section> RecordSections(const CheckOutcome& o, bool withCheck);
 std::string SizingSummary(const CheckOutcome& o, bool withCheck, const std::string& date,
                           const std::string& version);
 
-// The case as one CSV record that brevanto-size --csv reads back: a header line and one row
-// (mode, flow, cv, sg or gas, inlet, drop, temp, xt, z, tag), the window's texts in their units.
-// The design's part of the case uses the window's specific gravity and the check's gas its own
-// molar mass, so two rows are written when both are wanted: one with "sg" for the design's
-// digits and one with "gas" for the standard's (a typed gas has no name the reader knows: its
-// row is left out).
+// The case as CSV records that brevanto-size --csv reads back: a header line and the rows (mode,
+// flow, cv, sg, gas, mw, gamma, tc, pc, omega, inlet, drop, temp, xt, z, tag), the window's texts
+// in their units. The design's part of the case uses the window's specific gravity and the
+// check's gas its own molar mass, so two rows are written when the check's inputs are usable:
+// one with "sg" for the design's digits and one with the gas for the standard's, by its name
+// ("gas") or, typed, by its molar mass, ratio of specific heats and critical constants.
 std::string SizingRecordCsv(const CheckOutcome& o, const CheckInputs& in);
 
 }  // namespace check

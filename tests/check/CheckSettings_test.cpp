@@ -22,6 +22,9 @@ TEST(CheckSettings, RoundTripUnderItsOwnKey) {
   in.xt = "0.35";
   in.zChoice = check::ZChoice::Typed;
   in.z = "0.95";
+  in.valveMm = "80";
+  in.pipeInMm = "150";
+  in.pipeOutMm = "100";
   check::SaveCheckInputs(store, "bob", in);
   EXPECT_EQ(store.keys.size(), 2u);
   EXPECT_EQ(store.keys["Corvane\\bob"].size(), 1u);  // the main window's key as it was
@@ -34,6 +37,9 @@ TEST(CheckSettings, RoundTripUnderItsOwnKey) {
   EXPECT_EQ(back.xt, in.xt);
   EXPECT_EQ(back.zChoice, check::ZChoice::Typed);
   EXPECT_EQ(back.z, in.z);
+  EXPECT_EQ(back.valveMm, in.valveMm);
+  EXPECT_EQ(back.pipeInMm, in.pipeInMm);
+  EXPECT_EQ(back.pipeOutMm, in.pipeOutMm);
   EXPECT_EQ(store.liveWrappers, 0);
 }
 

@@ -34,6 +34,10 @@ struct CheckCase {
   bool iecChoked;
   bool designCaution;
   const char* refusal = "";  // a part of the standard's refusal, for a refused case
+  // The valve's size and its pipes, mm ("" for none): reducers give Fp and xTP.
+  const char* valveMm = "";
+  const char* pipeInMm = "";
+  const char* pipeOutMm = "";
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os) {
@@ -91,6 +95,9 @@ TEST_P(IecCheckTest, AgreesWithBrevantoSizeAndJudges) {
   in.gas = c.gas;
   in.style = c.style;
   in.xt = c.xt;
+  in.valveMm = c.valveMm;
+  in.pipeInMm = c.pipeInMm;
+  in.pipeOutMm = c.pipeOutMm;
   const check::CheckOutcome o = check::Evaluate(frm, engine::State.calcType, in);
 
   EXPECT_EQ(o.verdict, c.verdict) << o.verdictText;
@@ -104,8 +111,12 @@ TEST_P(IecCheckTest, AgreesWithBrevantoSizeAndJudges) {
   // The standard's part: the check's gas and valve.
   std::string xtArg = std::string(c.style) == check::kTypedXt ? std::string(" --xt=") + c.xt
                                                               : std::string(" --style=") + c.style;
+  std::string pipingArgs;
+  if (*c.valveMm) pipingArgs += std::string(" --valve-size=") + c.valveMm + "mm";
+  if (*c.pipeInMm) pipingArgs += std::string(" --pipe-in=") + c.pipeInMm + "mm";
+  if (*c.pipeOutMm) pipingArgs += std::string(" --pipe-out=") + c.pipeOutMm + "mm";
   const std::string iec =
-      SizeJson(CaseArgs(c) + " --gas=\"" + c.gas + "\"" + xtArg + " --method=iec");
+      SizeJson(CaseArgs(c) + " --gas=\"" + c.gas + "\"" + xtArg + pipingArgs + " --method=iec");
   if (c.verdict == Verdict::Refused) {
     EXPECT_EQ(Field(iec, "iec"), "null") << iec;
     // The same reason as brevanto-size gives (after its "IEC 60534-2-1: ", where it has one).
@@ -124,6 +135,13 @@ TEST_P(IecCheckTest, AgreesWithBrevantoSizeAndJudges) {
   EXPECT_EQ(o.iec.choked, Field(iec, "choked", at) == "true") << iec;
   EXPECT_EQ(o.iec.choked, c.iecChoked);
   EXPECT_NEAR(o.iec.z, std::stod(Field(iec, "z", at)), 1e-12) << iec;
+  // The reducers' factors, and the valve alone where there are none.
+  EXPECT_NEAR(o.iec.fp, std::stod(Field(iec, "fp", at)), 1e-12) << iec;
+  EXPECT_NEAR(o.iec.xtp, std::stod(Field(iec, "xtp", at)), 1e-12) << iec;
+  EXPECT_EQ(o.iecCase.piping.has_value(), *c.pipeInMm || *c.pipeOutMm);
+  if (o.iecCase.piping) {
+    EXPECT_LT(o.iec.fp, 1);
+  }
 
   // The difference from the two programs' own numbers, and the verdict that follows from it.
   const double designValue = std::stod(Field(design, "result"));
@@ -175,6 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The window's SG 1.00 against methane's molar mass.
         CheckCase{"MethaneCv20", "cv", "500", "", "100", "22.94", "methane", "globe-vport", "",
                   Verdict::Disagree, false, false},
+        // Reducers: a butterfly valve of 80 mm in a 150 mm line chokes earlier still (xTP
+        // above xT, Fp below 1) and needs a larger CV; a globe valve of 50 mm between a 100 mm
+        // inlet and an outlet of its own size; the flow through a valve in a larger line.
+        CheckCase{"ButterflyCv40Reducers", "cv", "500", "", "100", "45.88", "air", "butterfly", "",
+                  Verdict::Disagree, true, false, "", "80", "150", "150"},
+        CheckCase{"GlobeCv30InletReducer", "cv", "500", "", "100", "34.41", "air", "globe-vport",
+                  "", Verdict::Disagree, false, false, "", "50", "100", ""},
+        // (where the reducers alone take the design more than 5 % above the standard).
+        CheckCase{"GlobeFlow15Reducers", "flow", "", "10", "100", "17.20", "air", "globe", "",
+                  Verdict::Disagree, false, false, "", "25", "50", "50"},
         // A condensing gas is refused with the reason.
         CheckCase{"PropaneCondenses", "cv", "500", "", "150", "20", "propane", "globe", "",
                   Verdict::Refused, false, false,
@@ -182,6 +210,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
 
 class IecCheckWindowTest : public CorvaneTest {};
+
+// The valve's size and its pipes: a pipe wants the valve's size; a size must be a length; a pipe
+// smaller than the valve is the standard's refusal; a valve's size alone means no reducers.
+TEST_F(IecCheckWindowTest, PipingIsCheckedBeforeUse) {
+  StartUp(frm.rbCV);
+  Type(frm.txtScfm, "500");
+  Type(frm.txtPsi, "100");
+  Type(frm.txtPdPsi, "17.20");
+  struct Row {
+    const char* valve;
+    const char* inlet;
+    const char* outlet;
+    Verdict verdict;
+    const char* says;
+    bool piped;
+  };
+  const Row rows[] = {
+      {"", "100", "", Verdict::Refused, "type the valve's size with its pipes", false},
+      {"0", "", "", Verdict::Refused, "valve's size must be a length above 0 mm", false},
+      {"50", "", "0", Verdict::Refused, "outlet pipe must be a length above 0 mm", false},
+      {"80", "50", "", Verdict::Refused, "the inlet pipe must be at least the valve's size", true},
+      {"50", "", "", Verdict::Agree, "agree", false},
+      {"50", "", "100", Verdict::Agree, "agree", true},
+  };
+  for (const Row& r : rows) {
+    check::CheckInputs in;
+    in.style = "globe";
+    in.valveMm = r.valve;
+    in.pipeInMm = r.inlet;
+    in.pipeOutMm = r.outlet;
+    const check::CheckOutcome o = check::Evaluate(frm, engine::State.calcType, in);
+    EXPECT_EQ(o.verdict, r.verdict) << r.says << ": " << o.verdictText;
+    EXPECT_NE(o.verdictText.find(r.says), std::string::npos) << o.verdictText;
+    EXPECT_EQ(o.iecCase.piping.has_value(), r.piped) << r.says;
+    if (r.piped && o.iec.sized) {
+      // An outlet expander alone raises Fp above 1 (its Bernoulli coefficient recovers more
+      // than its loss), and the record names the pipes.
+      EXPECT_GT(o.iec.fp, 1);
+      EXPECT_EQ(o.pipingText, "50 mm valve, pipes 50 mm in, 100 mm out");
+    }
+  }
+}
 
 // The check reads the boxes and writes nothing: no box, colour or working value changes.
 TEST_F(IecCheckWindowTest, LeavesTheWindowAsItWas) {

@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "app/CheckWindow.h"
+#include "app/PrintModule.h"
 #include "app/Program.h"
 #include "check/CheckSettings.h"
 #include "engine/commonUnit.h"
@@ -37,6 +40,20 @@ QString Run(const QString& program, const QStringList& args, int* status = nullp
   if (!p.waitForFinished(30000)) qFatal("%s did not finish", qPrintable(program));
   if (status) *status = p.exitCode();
   return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+// The files mapped into this process.
+QString MappedLibraries() {
+  QFile maps("/proc/self/maps");
+  if (!maps.open(QIODevice::ReadOnly)) qFatal("cannot read /proc/self/maps");
+  return QString::fromUtf8(maps.readAll());
+}
+
+// The text of a PDF's pages, laid out, without the line that carries the time it was made.
+QString PdfText(const QString& pdf) {
+  QString text = Run("pdftotext", {"-layout", pdf, "-"});
+  text.remove(QRegularExpression("Date: [^\\n]*"));
+  return text;
 }
 
 double Luminance(const QColor& c) {
@@ -105,6 +122,10 @@ class SizingCheckTest : public QObject, ProgramRun {
     QCOMPARE(SizingAction("&Copy sizing summary")->shortcut(), QKeySequence("Ctrl+Shift+C"));
     QCOMPARE(SizingAction(QString::fromUtf8("Save sizing &record\u2026"))->shortcut(),
              QKeySequence("Ctrl+Shift+S"));
+    QCOMPARE(SizingAction(QString::fromUtf8("&Print sizing record\u2026"))->shortcut(),
+             QKeySequence("Ctrl+P"));
+    // Qt's print support is not in the process until a record is printed.
+    QVERIFY2(!MappedLibraries().contains("libQt6PrintSupport"), qPrintable(MappedLibraries()));
     // Nothing of the check is made at start-up.
     QVERIFY(program->CheckView() == nullptr);
     QVERIFY(QApplication::topLevelWidgets().size() > 0);
@@ -128,17 +149,48 @@ class SizingCheckTest : public QObject, ProgramRun {
     QCOMPARE(w->Outcome().verdict, check::Verdict::Disagree);
     QCOMPARE(w->ResultLabel(0)->text(), QString("CV:"));
     QCOMPARE(w->ResultBox(0)->text(), QString::fromStdString(w->Outcome().lines[0].value));
-    QCOMPARE(w->VerdictLabel()->accessibleDescription(), w->VerdictLabel()->text());
+    // A screen reader reads the verdict by its caption and its text.
+    QAccessibleInterface* verdict = QAccessible::queryAccessibleInterface(w->VerdictLabel());
+    QCOMPARE(verdict->text(QAccessible::Name), w->VerdictLabel()->text());
+    QVERIFY(verdict->state().focusable);
     // The main window was not touched: no result was written, nothing stored.
     QVERIFY(Frm().txtCv.GetText().empty());
 
-    // Every box of the check says what it is.
+    // The verdict is spoken where the user works, and read again at its own Tab stop: Tab goes
+    // from the valve style through the boxes in use and the results to the verdict, then Close.
+    w->activateWindow();
+    QTRY_VERIFY(w->isActiveWindow());
+    SetStyle(*w, "globe");
+    SetStyle(*w, "butterfly");
+    QTRY_COMPARE(w->Announced(), "Verdict: " + w->VerdictLabel()->text());
+    w->StyleBox()->setFocus();
+    QList<QWidget*> chain{w->StyleBox()};
+    while (chain.size() < 20 && chain.last() != w->VerdictLabel()) {
+      QTest::keyClick(chain.last(), Qt::Key_Tab);
+      QTRY_VERIFY(QApplication::focusWidget() != chain.last());
+      chain << QApplication::focusWidget();
+    }
+    QCOMPARE(chain.last(), static_cast<QWidget*>(w->VerdictLabel()));
+    QCOMPARE(chain.at(1), static_cast<QWidget*>(w->ZChoiceBox()));  // the typed xT is greyed
+    // The valve's size and its two pipes, then a box per result line, then the verdict.
+    QCOMPARE(chain.at(2), static_cast<QWidget*>(w->ValveSizeBox()));
+    QCOMPARE(chain.size(), 6 + static_cast<int>(w->Outcome().lines.size()));
+    QTest::keyClick(w->VerdictLabel(), Qt::Key_Tab);
+    auto* close = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(close != nullptr && close->text() == "Close");
+
+    // Every box of the check says what it is, by the caption that points at it.
     for (QWidget* box : w->findChildren<QWidget*>()) {
       if (!qobject_cast<QLineEdit*>(box) && !qobject_cast<QComboBox*>(box)) continue;
       if (!box->isVisible()) continue;
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
       QVERIFY(a != nullptr);
       QVERIFY2(!a->text(QAccessible::Name).isEmpty(), qPrintable(box->objectName()));
+      if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        const auto labels = a->relations(QAccessible::Label);
+        QVERIFY2(!labels.isEmpty(), qPrintable(edit->accessibleName()));
+        QCOMPARE(labels.first().first->text(QAccessible::Name), edit->accessibleName() + ":");
+      }
     }
 
     // The decimal key types the point; letters are refused.
@@ -293,6 +345,168 @@ class SizingCheckTest : public QObject, ProgramRun {
     QVERIFY2(std::abs(standard - shown) <= 1e-9 * shown,
              qPrintable(QString("%1 / %2").arg(standard, 0, 'g', 17).arg(shown, 0, 'g', 17)));
     QVERIFY(rows[1].contains("\"choked\":true"));
+  }
+
+  // Printing draws the record's page: printed into a PDF through the printer (no dialog, no
+  // printer needed), it holds the same text, laid out the same, as the saved record, on one A4
+  // page; Qt's print support arrives in the process with the first print.
+  void thePrintedPageIsTheRecordsPage() {
+    EnterLowXtCase();
+    program->ShowCheck();
+    SetStyle(*program->CheckView(), "butterfly");
+    QTemporaryDir dir;
+    std::string error;
+    const QString saved = dir.filePath("saved.pdf"), printed = dir.filePath("printed.pdf");
+    QVERIFY2(program->SaveSizingRecord(saved.toStdString(), error), error.c_str());
+    QCOMPARE(program->PrintSizingRecord(printed.toStdString(), error), int(app::kPrinted));
+    QVERIFY(MappedLibraries().contains("libQt6PrintSupport"));
+    const QString info = Run("pdfinfo", {printed});
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains("(A4)"), qPrintable(info));
+    const QString text = PdfText(printed);
+    for (const char* expected : {"CONTROL VALVE DATA SHEET", "SIZING BY IEC 60534-2-1", "butterfly",
+                                 "design shows no caution"})
+      QVERIFY2(text.contains(expected), qPrintable(QString(expected) + " not in:\n" + text));
+    QCOMPARE(text, PdfText(saved));
+    if (qEnvironmentVariableIsSet("BREVANTO_SCREENSHOT_DIR")) {
+      Run("pdftoppm", {"-png", "-r", "80", "-singlefile", printed,
+                       qEnvironmentVariable("BREVANTO_SCREENSHOT_DIR") + "/iec-printed"});
+    }
+
+    // A file that cannot be written fails with the reason, and prints nothing.
+    const QString blocked = dir.filePath("no-such-folder/printed.pdf");
+    QCOMPARE(program->PrintSizingRecord(blocked.toStdString(), error), int(app::kPrintFailed));
+    QVERIFY2(QString::fromStdString(error).contains("no-such-folder"), error.c_str());
+  }
+
+  // The standard's row of the CSV, read back by brevanto-size, gives the check's digits for every
+  // kind of gas the check takes: one of the table, or typed with or without its critical
+  // constants (Peng-Robinson, or the ideal gas), with Z from the equation or typed. A typed gas
+  // the check cannot use leaves the standard's row out.
+  void theRecordsRowsReadBackForEveryGas_data() {
+    QTest::addColumn<QString>("gas");        // a gas of the table, or "typed"
+    QTest::addColumn<QStringList>("typed");  // molar mass, gamma, tc, pc, omega
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("z");           // typed Z, or "" for Peng-Robinson at the inlet
+    QTest::addColumn<QString>("zSource");     // brevanto-size's z_source; "" for no iec row
+    QTest::addColumn<QString>("mw");          // the row's mw column, "" for a gas of the table
+    QTest::addColumn<QStringList>("piping");  // valve size, inlet pipe, outlet pipe (mm)
+    const QStringList none;
+    QTest::newRow("table gas") << "methane" << none << "butterfly"
+                               << ""
+                               << "peng-robinson"
+                               << "" << none;
+    QTest::newRow("table gas, reducers") << "nitrogen" << none << "butterfly"
+                                         << ""
+                                         << "peng-robinson"
+                                         << "" << QStringList{"80", "150", ""};
+    QTest::newRow("typed, ideal gas")
+        << "typed" << QStringList{"44.097", "1.13", "", "", ""} << "segmented-ball"
+        << ""
+        << "ideal gas"
+        << "44.097" << none;
+    QTest::newRow("typed, Peng-Robinson, reducers")
+        << "typed" << QStringList{"44.097", "1.13", "369.83", "42.48", "0.152"} << "ball"
+        << ""
+        << "peng-robinson"
+        << "44.097" << QStringList{"50", "100", "80"};
+    QTest::newRow("typed, typed Z")
+        << "typed" << QStringList{"16.043", "1.31", "", "", ""} << "globe"
+        << "0.93"
+        << "given"
+        << "16.043" << none;
+    QTest::newRow("typed, unusable") << "typed" << QStringList{"44.097", "", "", "", ""} << "globe"
+                                     << ""
+                                     << ""
+                                     << "" << none;
+  }
+
+  void theRecordsRowsReadBackForEveryGas() {
+    QFETCH(QString, gas);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, style);
+    QFETCH(QString, z);
+    QFETCH(QString, zSource);
+    QFETCH(QString, mw);
+    QFETCH(QStringList, piping);
+    EnterLowXtCase();
+    program->ShowCheck();
+    app::CheckWindow* w = program->CheckView();
+    const int g = w->GasBox()->findData(gas);
+    QVERIFY(g >= 0);
+    w->GasBox()->setCurrentIndex(g);
+    if (!typed.isEmpty()) {
+      const QList<QLineEdit*> boxes{w->MolarMassBox(), w->GammaBox(), w->CriticalTemperatureBox(),
+                                    w->CriticalPressureBox(), w->AcentricBox()};
+      for (int i = 0; i < boxes.size(); ++i) {
+        boxes[i]->clear();
+        QTest::keyClicks(boxes[i], typed[i]);
+        QCOMPARE(boxes[i]->text(), typed[i]);
+      }
+    }
+    SetStyle(*w, style.toLatin1().constData());
+    const QList<QLineEdit*> pipes{w->ValveSizeBox(), w->InletPipeBox(), w->OutletPipeBox()};
+    for (int i = 0; i < pipes.size(); ++i) {
+      pipes[i]->clear();
+      QTest::keyClicks(pipes[i], piping.value(i));
+    }
+    w->ZChoiceBox()->setCurrentIndex(z.isEmpty() ? 0 : 1);
+    if (!z.isEmpty()) {
+      w->ZBox()->clear();
+      QTest::keyClicks(w->ZBox(), z);
+    }
+    QCoreApplication::processEvents();
+
+    QTemporaryDir dir;
+    std::string error;
+    QVERIFY2(program->SaveSizingRecord(dir.filePath("record.pdf").toStdString(), error),
+             error.c_str());
+    int status = -1;
+    const QString json =
+        Run(BREVANTO_SIZE, {"--csv", dir.filePath("record.csv"), "--json"}, &status);
+    QCOMPARE(status, 0);
+    const QStringList rows = json.split('\n', Qt::SkipEmptyParts);
+    const check::CheckOutcome& o = w->Outcome();
+    if (zSource.isEmpty()) {
+      QVERIFY(!o.inputsValid);
+      QCOMPARE(rows.size(), 1);
+      QVERIFY2(rows[0].contains("\"tag\":\"design\""), qPrintable(rows[0]));
+      return;
+    }
+    QVERIFY2(o.inputsValid, o.inputProblem.c_str());
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows[0].contains("\"result\":7.83,"), qPrintable(rows[0]));
+    const QString& iec = rows[1];
+    QVERIFY2(iec.contains("\"tag\":\"iec\"") && iec.contains("\"status\":\"ok\""), qPrintable(iec));
+    QVERIFY2(iec.contains("\"z_source\":\"" + zSource + "\""), qPrintable(iec));
+    auto number = [&](const char* name) {
+      const QRegularExpressionMatch m =
+          QRegularExpression(QString("\"iec\":\\{.*\"%1\":([0-9.eE+-]+)").arg(name)).match(iec);
+      if (!m.hasMatch()) qFatal("no %s in %s", name, qPrintable(iec));
+      return m.captured(1).toDouble();
+    };
+    auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::abs(b); };
+    QVERIFY2(same(number("result"), o.iecValue),
+             qPrintable(QString("%1 / %2").arg(number("result"), 0, 'g', 17).arg(o.iecValue)));
+    QVERIFY2(same(number("z"), o.iec.z), qPrintable(iec));
+    QVERIFY2(same(number("molar_mass"), o.iec.molarMass * 1000), qPrintable(iec));
+    QVERIFY2(same(number("xt"), o.iec.xt), qPrintable(iec));
+    QVERIFY(iec.contains(o.iec.choked ? "\"choked\":true" : "\"choked\":false"));
+    QVERIFY2(same(number("fp"), o.iec.fp), qPrintable(iec));
+    QVERIFY2(same(number("xtp"), o.iec.xtp), qPrintable(iec));
+    QCOMPARE(o.iec.fp < 1, !piping.isEmpty());
+    // The typed gas travels in its own columns; a gas of the table by its name.
+    const QString csv = QString::fromStdString(check::SizingRecordCsv(o, w->Inputs()));
+    const QStringList header = csv.section('\n', 0, 0).split(',');
+    const QStringList standardRow = csv.section('\n', 2, 2).split(',');
+    QCOMPARE(standardRow.size(), header.size());
+    QCOMPARE(standardRow[header.indexOf("gas")], mw.isEmpty() ? gas : QString());
+    const QStringList columns{"mw", "gamma", "tc", "pc", "omega"};
+    for (int i = 0; i < columns.size(); ++i)
+      QCOMPARE(standardRow[header.indexOf(columns[i])], typed.value(i));
+    const QStringList sizes{"valve-size [mm]", "pipe-in [mm]", "pipe-out [mm]"};
+    for (int i = 0; i < sizes.size(); ++i)
+      QCOMPARE(standardRow[header.indexOf(sizes[i])], piping.value(i));
   }
 };
 

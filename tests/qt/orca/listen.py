@@ -2,7 +2,8 @@
 """Uses the program by keys only, as a blind user does with Orca, and checks what Orca spoke:
 the name at every Tab stop, the result after Return, the choked-flow caution, a change of mode
 by the arrow keys, the help read line by line, the menus walked with Left and Right, and the
-glossary chosen from its menu.
+glossary chosen from its menu; or (SCENARIO=check) the IEC 60534-2-1 check window: its inputs'
+names at their Tab stops and its verdict spoken when the design and the standard disagree.
 Prints the whole transcript, step by step. Exits 1 on anything not heard.
 usage: listen.py PROGRAM SPEECH_LOG   (SPEECH_LOG: the reader's log of what it spoke)"""
 import os
@@ -12,6 +13,8 @@ import sys
 import time
 
 program, speech_log = sys.argv[1], sys.argv[2]
+# "main" (the main window, its help and its menus) or "check" (the IEC 60534-2-1 check window).
+scenario = os.environ.get("SCENARIO", "main")
 work = os.environ.get("WORK", "/tmp")
 # "12:00:00.000000 - SPEECH OUTPUT: 'tab ' {'established': False}" (the voice's settings last).
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?(?:\[?\{.*\}\]?)?\s*$")
@@ -119,23 +122,7 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "40", text], check=True)
 
 
-# The reader is up when it says so.
-if not speech.wait(0, r"(?i)screen reader on", timeout=25, quiet=0.3):
-    print("FAIL: Orca did not start (it spoke nothing in 25 s)", file=sys.stderr)
-    sys.exit(1)
-speech.lines.clear()
-
-log = open(os.path.join(work, "program.log"), "w")
-app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT)
-try:
-    # The window takes the focus; the reader names it.
-    started = speech.wait(0, r"Brevanto", timeout=20, quiet=1.0)
-    transcript.append(("start", started))
-    print("[start] %s" % " | ".join(started), flush=True)
-    if not any("Brevanto" in s for s in started):
-        fail("the window's title was not spoken at start")
-        raise SystemExit(1)
-
+def walk_main_window():
     # --- A full Tab round: 17 stops, back where it began. On the way, the worked example is
     # typed in (20 SCFM, 100 psi inlet, 10 psi drop) and Return finds a CV of 0.61.
     EXPECTED_STOPS = [
@@ -238,6 +225,96 @@ try:
     back = step("Escape (closes the glossary)", ["Escape"], expect=r"radio button", timeout=3)
     if "selected radio button" not in back:
         fail("the focus back in the main window was not spoken: %r" % back)
+
+
+def walk_check_window():
+    """The IEC 60534-2-1 check window, opened by its shortcut over a case where the design and
+    the standard come apart once a butterfly valve is chosen: each input's name at its Tab stop,
+    the verdict spoken when it changes, the verdict read again at its own stop."""
+    # CV mode (the fresh store's), 500 SCFM of air at 100 psig through a 45.88 psi (40 %) drop.
+    case = {1: ("Flow, SCFM", "500"), 7: ("Inlet pressure (gauge), PSI", "100"),
+            12: ("Pressure drop, PSI", "45.88")}
+    for i in range(1, 13):
+        spoken = step("main Tab %d" % i, ["Tab"], expect=FOCUS, quiet=0.2)
+        if i in case:
+            name, value = case[i]
+            if name not in spoken:
+                fail("main Tab %d spoke %r, expected %r" % (i, spoken, name))
+            keys("ctrl+a")
+            type_text(value)
+            settle(quiet=0.3)
+
+    opened = step("Ctrl+I", ["ctrl+i"], expect=r"Gas", timeout=8, quiet=0.8)
+    if "IEC 60534-2-1 check" not in opened:
+        fail("the check window's title was not spoken: %r" % opened)
+    if not re.search(r"Gas.*combo box", opened):
+        fail("the check window's first input was not spoken: %r" % opened)
+
+    # The inputs a table gas and a valve style leave in use, then the results, the verdict and
+    # Close; the greyed boxes (typed gas, typed xT, typed Z) are no stops.
+    inputs = ["Valve style", "Compressibility Z from", "Valve size, mm", "Inlet pipe, mm",
+              "Outlet pipe, mm"]
+    results = ["CV", "Kv", "Pressure drop ratio x", "Choked flow", "Piping factor Fp, xTP",
+               "Expansion factor Y", "Compressibility Z", "Difference of the design"]
+    stops = []
+    verdict = ""
+    for i, name in enumerate(inputs):
+        role = "combo box" if i < 2 else "text"
+        stops.append(step("check Tab %d" % (i + 1), ["Tab"], expect=role, quiet=0.3))
+        if name + ": " + role not in stops[-1]:
+            fail("check Tab %d spoke %r, expected the %s %r" % (i + 1, stops[-1], role, name))
+        if name == "Valve style":
+            # Typing a name's first letters chooses it: a butterfly valve, xT 0.35, chokes at
+            # this drop where the design's 50 % limit gives no caution.
+            verdict = step("type 'bu'", ["b", "u"], expect=r"Verdict", timeout=5, quiet=0.8)
+            if "butterfly" not in verdict:
+                fail("the chosen valve style was not spoken: %r" % verdict)
+            if not re.search(r"Verdict: The standard finds the flow choked.*no caution", verdict):
+                fail("the verdict was not spoken when the valve made them disagree: %r" % verdict)
+    heard_results = []
+    for i in range(len(results) + 3):
+        spoken = step("check Tab %d" % (len(stops) + 1), ["Tab"], expect=FOCUS + r"|label|Verdict",
+                      quiet=0.3)
+        stops.append(spoken)
+        if "Verdict" in spoken:
+            break
+        heard_results.append(spoken)
+        if "read only" not in spoken:
+            fail("a result box was not said to be read only: %r" % spoken)
+    for name in results:
+        if not any(name + ": read only text" in s for s in heard_results):
+            fail("the result %r was never spoken at its Tab stop: %r" % (name, heard_results))
+    if not re.search(r"Verdict: The standard finds the flow choked.*too small.* label", stops[-1]):
+        fail("the verdict's stop did not read the verdict: %r" % stops[-1])
+    close = step("check Tab (Close)", ["Tab"], expect=r"push button", quiet=0.3)
+    if "Close push button" not in close:
+        fail("the Close button was not spoken: %r" % close)
+    back = step("Escape (closes the check)", ["Escape"], expect=r"Brevanto", timeout=4)
+    if "Brevanto - Air & Gas valve sizing calculator" not in back:
+        fail("the return to the main window was not spoken: %r" % back)
+
+
+# The reader is up when it says so.
+if not speech.wait(0, r"(?i)screen reader on", timeout=25, quiet=0.3):
+    print("FAIL: Orca did not start (it spoke nothing in 25 s)", file=sys.stderr)
+    sys.exit(1)
+speech.lines.clear()
+
+log = open(os.path.join(work, "program.log"), "w")
+app = subprocess.Popen([program], stdout=log, stderr=subprocess.STDOUT)
+try:
+    # The window takes the focus; the reader names it.
+    started = speech.wait(0, r"Brevanto", timeout=20, quiet=1.0)
+    transcript.append(("start", started))
+    print("[start] %s" % " | ".join(started), flush=True)
+    if not any("Brevanto" in s for s in started):
+        fail("the window's title was not spoken at start")
+        raise SystemExit(1)
+
+    if scenario == "check":
+        walk_check_window()
+    else:
+        walk_main_window()
 finally:
     app.terminate()
     try:

@@ -5,6 +5,7 @@
 # checks what the reader spoke. Everything runs with its own HOME and XDG folders, so a reader,
 # a speech server or a bus of the machine's own session is neither seen nor disturbed.
 # usage: run.sh PROGRAM [TRANSCRIPT]   (TRANSCRIPT: where to copy what was spoken)
+# BREVANTO_ORCA_SCENARIO=check walks the IEC 60534-2-1 check window instead of the main window.
 # Exit 77 (ctest: skipped) with a message when this machine lacks a piece of that desktop.
 set -uo pipefail
 program=$1
@@ -71,7 +72,7 @@ env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
   HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
   XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
   LAUNCHER="$launcher" MODULES="$modules" PYTHON="$python" PROGRAM="$program" \
-  LISTEN="$here/listen.py" ORCA_SPEECH_LOG="$work/speech.log" WORK="$work" \
+  LISTEN="$here/listen.py" SCENARIO="${BREVANTO_ORCA_SCENARIO:-main}" ORCA_SPEECH_LOG="$work/speech.log" WORK="$work" \
   dbus-run-session -- bash -c '
     set -uo pipefail
     started=()
