@@ -24,7 +24,7 @@ WEB_PACKAGES := emscripten googletest libfast-float-dev cmake make
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps ci-deps build run test install deb bench sanitize fuzz format format-check clean \
-        web-test
+        web-test web-browser-test web-bench
 
 all: build
 
@@ -40,7 +40,7 @@ deps:
 
 # Everything CI needs, in one apt-get transaction.
 ci-deps:
-	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES) $(WEB_PACKAGES)"
+	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES) $(WEB_PACKAGES) $(BROWSER_PACKAGES)"
 
 # Warnings are errors in our builds (a plain cmake build leaves them warnings). The build is a
 # Debian package build: dpkg-buildflags' CPPFLAGS, CXXFLAGS and LDFLAGS with all hardening
@@ -79,6 +79,7 @@ bench: build
 	./$(BUILD)/bench/brevanto_bench
 	./$(BUILD)/bench/brevanto_size_bench
 	/usr/bin/python3 bench/fluids_per_call.py
+	$(MAKE) web-bench
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang (so this
 # is also the clang build, its warnings errors as in every build of ours).
@@ -104,6 +105,30 @@ web-test:
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# --- The page in the browser -----------------------------------------------------------------
+# The built site (`make web`) in Debian's headless Chromium, driven by playwright-core (pinned in
+# web/test/package-lock.json, installed with npm ci; no browser is downloaded), served on
+# 127.0.0.1 only: every action script of web/replay/scripts replayed with real keys and clicks
+# and held, box by box after every action, to the native driver brevanto-replay; the boxes'
+# names, the live region and the alerts in Chromium's accessibility tree; a CSV batch sized in
+# the page against brevanto-size; the page started again offline. Then the batch module under
+# node against the native brevanto-size, byte for byte.
+BROWSER_PACKAGES := chromium-headless-shell nodejs npm
+WEB_TEST_DIR := web/test
+web-browser-test: build web
+	$(MAKE) deps DEB_PACKAGES="$(BROWSER_PACKAGES)"
+	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
+	BREVANTO_SIZE=$(abspath $(BUILD)/src/sizecli/brevanto-size) node $(WEB_TEST_DIR)/replay.test.js \
+	  $(WEB_SITE) $(BUILD)/web/replay/brevanto-replay web/replay/scripts
+	node --no-experimental-fetch web/batch/batch_test.js $(WEB_SITE)/brevanto_batch.js \
+	  $(BUILD)/src/sizecli/brevanto-size web/batch/samples
+
+# The page's weight (gzip -9) and its time to first render in headless Chromium, cold and warm.
+web-bench: web
+	$(MAKE) deps DEB_PACKAGES="$(BROWSER_PACKAGES)"
+	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
+	node bench/web/page.js $(WEB_SITE) 9
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

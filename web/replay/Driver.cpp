@@ -66,6 +66,18 @@ char DecimalKeyOf(const std::string& locale) {
 
 }  // namespace
 
+void WriteAccessibleNames(std::ostream& out) {
+  platform::RecordingDialogs dialogs;
+  platform::RecordingApplication app;
+  platform::RecordingShell shell;
+  engine::ResetState();
+  window::TfrmCorvane frm(dialogs, app, shell);
+  for (EntryField* box : frm.All()) {
+    out << "{\"box\":" << JsonString(box->Name()) << ",\"name\":" << JsonString(box->accessibleName)
+        << "}\n";
+  }
+}
+
 Driver::Driver(std::ostream& out) : out_(out) {
   dialogs_.onShow = [this](const platform::RecordingDialogs::Shown& shown) {
     alerts_.push_back(shown.text);
@@ -94,6 +106,8 @@ void Driver::Open() {
       settings::LoadSettings({frm, frm.rbFlow, frm.rbCV, frm.rbPd}, store_);
     });
   });
+  // The window is shown, as the desktop's start shows it; hidden, nothing could take the focus.
+  Guarded([&] { frm.Show(); });
   ShowModel();
   for (auto& [box, w] : widgets_) w.undo.clear();
 }

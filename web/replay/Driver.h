@@ -28,6 +28,9 @@
 
 namespace replay {
 
+// Writes {"box": name, "name": accessible name} for each edit box of the main window.
+void WriteAccessibleNames(std::ostream& out);
+
 class Driver {
  public:
   explicit Driver(std::ostream& out);

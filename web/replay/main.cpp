@@ -1,15 +1,21 @@
 // brevanto-replay SCRIPT: replays an action script through the main window's model and writes
 // every edit box's state (and every dialog) after each action, one JSON object a line.
+// brevanto-replay --names: each box's accessible name, the name a screen reader gives it.
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 #include "Driver.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: brevanto-replay SCRIPT\n";
+    std::cerr << "usage: brevanto-replay SCRIPT | --names\n";
     return 2;
+  }
+  if (std::string(argv[1]) == "--names") {
+    replay::WriteAccessibleNames(std::cout);
+    return 0;
   }
   std::ifstream in(argv[1], std::ios::binary);
   if (!in) {
