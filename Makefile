@@ -17,14 +17,15 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
 # them together with the list above in one go (`make ci-deps`).
 CI_PACKAGES  := clang libclang-rt-14-dev clang-format lintian
 EXTRA_PACKAGES ?=
-# Only for `make web-test`: Debian's emscripten (it runs offline from its own prebuilt system
+# Only for `make web-test` and `make web`: Debian's emscripten (it runs offline from its own prebuilt system
 # libraries), GoogleTest's sources to build for WebAssembly, fast_float.
-WEB_PACKAGES := emscripten googletest libfast-float-dev cmake make
+# `make web` copies the window's font (Tahoma, from fonts-wine) into the site.
+WEB_PACKAGES := emscripten googletest libfast-float-dev cmake make fonts-wine
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps ci-deps build run test install deb bench sanitize fuzz format format-check clean \
-        web-test web-browser-test web-bench
+        web-test web web-browser-test web-bench
 
 all: build
 
@@ -106,6 +107,20 @@ web-test:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The static site: the page, its WebAssembly module (Release, -Oz), the window's font and
+# pictures, in one folder any static web server can serve (see the README).
+WEB_PAGE_BUILD ?= build-web-page
+WEB_SITE ?= $(WEB_PAGE_BUILD)/site
+web:
+	$(MAKE) deps DEB_PACKAGES="$(WEB_PACKAGES)"
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_PAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
+	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz \
+	  -DBREVANTO_SITE_DIR=$(abspath $(WEB_SITE)) \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+	$(WEB_ENV) cmake --build $(WEB_PAGE_BUILD) -j $(JOBS) --target brevanto_site
+	@echo "Site: $(abspath $(WEB_SITE))"
+
 # --- The page in the browser -----------------------------------------------------------------
 # The built site (`make web`) in Debian's headless Chromium, driven by playwright-core (pinned in
 # web/test/package-lock.json, installed with npm ci; no browser is downloaded), served on
@@ -140,4 +155,4 @@ format-check:
 	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WEB_PAGE_BUILD)
