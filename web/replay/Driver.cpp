@@ -7,6 +7,7 @@
 
 #include "engine/State.h"
 #include "settings/Settings.h"
+#include "web/CssColor.h"
 #include "window/Startup.h"
 
 namespace replay {
@@ -16,26 +17,6 @@ using platform::Color;
 using platform::Component;
 using platform::ComponentKind;
 using platform::EntryField;
-
-// System colours as the desktop's light palette draws them.
-std::string Css(Color c) {
-  if (c.IsSystem()) {
-    switch (static_cast<platform::SystemColor>(c.value & ~Color::kSystemBit)) {
-      case platform::SystemColor::Window:
-        c = Color::Rgb(255, 255, 255);
-        break;
-      case platform::SystemColor::ButtonFace:
-        c = Color::Rgb(239, 239, 239);
-        break;
-      case platform::SystemColor::WindowText:
-      default:
-        c = Color::Rgb(0, 0, 0);
-    }
-  }
-  char s[32];
-  std::snprintf(s, sizeof s, "rgb(%d, %d, %d)", c.Red(), c.Green(), c.Blue());
-  return s;
-}
 
 bool TakesFocus(ComponentKind kind) {
   return kind == ComponentKind::Edit || kind == ComponentKind::Button ||
@@ -145,8 +126,8 @@ void Driver::Dump(int step, const Action* action) {
     out_ << "{\"step\":" << step << ",\"box\":" << JsonString(box->Name())
          << ",\"text\":" << JsonString(box->GetText())
          << ",\"readOnly\":" << (box->ReadOnly() ? "true" : "false")
-         << ",\"background\":" << JsonString(Css(box->Background()))
-         << ",\"color\":" << JsonString(Css(box->FontColor())) << "}\n";
+         << ",\"background\":" << JsonString(web::CssColor(box->Background()))
+         << ",\"color\":" << JsonString(web::CssColor(box->FontColor())) << "}\n";
   }
   for (const std::string& alert : alerts_) {
     out_ << "{\"step\":" << step << ",\"alert\":" << JsonString(alert) << "}\n";
@@ -171,8 +152,8 @@ void Driver::Expect(const Action& a) {
   };
   check("text", box.GetText());
   check("readOnly", box.ReadOnly() ? "true" : "false");
-  check("background", Css(box.Background()));
-  check("color", Css(box.FontColor()));
+  check("background", web::CssColor(box.Background()));
+  check("color", web::CssColor(box.FontColor()));
 }
 
 void Driver::Do(const Action& a) {
