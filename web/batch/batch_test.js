@@ -14,7 +14,8 @@ const program = args[args.length - 2];
 // A WebAssembly program is run by node with its own options (the emulator of ctest).
 const runner = args.slice(1, args.length - 2);
 
-const optionSets = [[], ['--method=design'], ['--method=iec', '--xt=0.6']];
+// The last is refused (a batch takes xt as a column): the same refusal and status from both.
+const optionSets = [[], ['--method=design'], ['--method=iec'], ['--xt=0.6']];
 
 function native(file, options) {
   const cmd = runner.length ? runner[0] : program;
@@ -47,7 +48,7 @@ require(modulePath)().then((Batch) => {
           break;
         }
       }
-      if (expected.output.split('\n').length < 3) {
+      if (expected.status !== 2 && expected.output.split('\n').length < 3) {
         ++failed;
         console.log(`${f} ${options.join(' ')}: the program sized no rows`);
       }
