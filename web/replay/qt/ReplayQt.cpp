@@ -1,15 +1,18 @@
 // brevanto-replay-qt SCRIPT: the same action script as brevanto-replay, played on the desktop's
 // own widgets (the whole program, offscreen) with Qt's test events: clicks, key presses, the
 // clipboard. It writes the same lines, read from the widgets: what the desktop shows. The test
-// ReplayAgainstQt.<script> holds the native driver to it. Exit 77 (skipped) for a script in
-// another language than the desktop's. The text and the read-only state are the widgets'; the
-// colours are the model's, which the page shows as they are (the desktop draws the caution's red
-// a little darker, for contrast).
+// ReplayAgainstQt.<script> holds the native driver to it. A script's language is set as the
+// desktop's (exit 77, skipped, where the machine lacks that locale). The text and the read-only
+// state are the widgets'; the colours are the model's, which the page shows as they are (the
+// desktop draws the caution's red a little darker, for contrast).
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -108,8 +111,6 @@ class QtReplay : public ProgramRun {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication qapp(argc, argv);
-  app::PrepareDesktop();
   if (argc != 2) {
     std::cerr << "usage: brevanto-replay-qt SCRIPT\n";
     return 2;
@@ -117,12 +118,28 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
+  std::vector<replay::Action> script;
   try {
-    const std::vector<replay::Action> script = replay::ParseScript(text.str());
-    if (!script.empty() && script[0].Has("locale")) {
-      std::cout << "SKIPPED: the desktop's language is the machine's\n";
+    script = replay::ParseScript(text.str());
+  } catch (const std::exception& e) {
+    std::cerr << "brevanto-replay-qt: " << e.what() << "\n";
+    return 1;
+  }
+  // The script's language is the desktop's: "de-DE" runs under de_DE.UTF-8.
+  if (!script.empty() && script[0].Has("locale")) {
+    std::string name = script[0].Get("locale");
+    std::replace(name.begin(), name.end(), '-', '_');
+    name += ".UTF-8";
+    if (std::setlocale(LC_ALL, name.c_str()) == nullptr) {
+      std::cout << "SKIPPED: no locale " << name << " on this machine\n";
       return 77;
     }
+    setenv("LC_ALL", name.c_str(), 1);
+    script.erase(script.begin());
+  }
+  QApplication qapp(argc, argv);
+  app::PrepareDesktop();
+  try {
     QtReplay run;
     run.Open();
     run.Dump(0);
