@@ -1,7 +1,8 @@
 // Brevanto's service worker: the site is kept in a cache when the page is first loaded, so that
-// it starts again without a network. Online, every request goes to the network first (a new
-// build is always the one shown) and its answer refreshes the cache; offline, the cache answers.
-// A new VERSION starts a new cache and drops the old ones.
+// it starts again without a network, and quickly. A file in the cache is served from it at once
+// and fetched again behind it, so a new build of the site is the one shown from the next start
+// on; a file not yet cached comes from the network and is kept. A new VERSION starts a new
+// cache and drops the old ones.
 'use strict';
 const VERSION = 'brevanto-site-1';
 
@@ -47,15 +48,15 @@ self.addEventListener('fetch', (event) => {
   event.respondWith(
     (async () => {
       const cache = await caches.open(VERSION);
-      try {
-        const response = await fetch(request);
+      const cached = await cache.match(request, { ignoreSearch: true });
+      const fresh = fetch(request).then(async (response) => {
         if (response.ok) await cache.put(request, response.clone());
         return response;
-      } catch (offline) {
-        const cached = await cache.match(request, { ignoreSearch: true });
-        if (cached) return cached;
-        throw offline;
-      }
+      });
+      if (!cached) return fresh;
+      // Answered from the cache at once; the copy is brought up to date behind it.
+      event.waitUntil(fresh.catch(() => undefined));
+      return cached;
     })(),
   );
 });
