@@ -102,7 +102,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 web-test:
 	$(MAKE) deps DEB_PACKAGES="$(WEB_PACKAGES)"
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
-	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=OFF -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
+	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=ON -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
