@@ -42,6 +42,7 @@ deps:
 # Everything CI needs, in one apt-get transaction.
 ci-deps:
 	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES) $(WEB_PACKAGES) $(BROWSER_PACKAGES)"
+	$(NPM_DEPS)
 
 # Warnings are errors in our builds (a plain cmake build leaves them warnings). The build is a
 # Debian package build: dpkg-buildflags' CPPFLAGS, CXXFLAGS and LDFLAGS with all hardening
@@ -129,10 +130,14 @@ web:
 # names, the live region and the alerts in Chromium's accessibility tree; a CSV batch sized in
 # the page against brevanto-size; the page started again offline. Then the batch module under
 # node against the native brevanto-size, byte for byte.
-BROWSER_PACKAGES := chromium-headless-shell nodejs npm
+# npm comes with some builds of nodejs (and conflicts with Debian's npm there): Debian's npm is
+# installed only where no npm is found.
+BROWSER_PACKAGES := chromium-headless-shell nodejs
+NPM_DEPS = command -v npm >/dev/null || $(MAKE) deps DEB_PACKAGES=npm
 WEB_TEST_DIR := web/test
 web-browser-test: build web
 	$(MAKE) deps DEB_PACKAGES="$(BROWSER_PACKAGES)"
+	$(NPM_DEPS)
 	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
 	BREVANTO_SIZE=$(abspath $(BUILD)/src/sizecli/brevanto-size) node $(WEB_TEST_DIR)/replay.test.js \
 	  $(WEB_SITE) $(BUILD)/web/replay/brevanto-replay web/replay/scripts
@@ -142,6 +147,7 @@ web-browser-test: build web
 # The page's weight (gzip -9) and its time to first render in headless Chromium, cold and warm.
 web-bench: web
 	$(MAKE) deps DEB_PACKAGES="$(BROWSER_PACKAGES)"
+	$(NPM_DEPS)
 	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
 	node bench/web/page.js $(WEB_SITE) 9
 
