@@ -25,7 +25,7 @@ WEB_PACKAGES := emscripten googletest libfast-float-dev cmake make fonts-wine
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps ci-deps build run test install deb bench sanitize fuzz format format-check clean \
-        web-test web
+        web-test web web-browser-test web-bench
 
 all: build
 
@@ -41,7 +41,8 @@ deps:
 
 # Everything CI needs, in one apt-get transaction.
 ci-deps:
-	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES) $(WEB_PACKAGES)"
+	$(MAKE) deps EXTRA_PACKAGES="$(CI_PACKAGES) $(WEB_PACKAGES) $(BROWSER_PACKAGES)"
+	$(NPM_DEPS)
 
 # Warnings are errors in our builds (a plain cmake build leaves them warnings). The build is a
 # Debian package build: dpkg-buildflags' CPPFLAGS, CXXFLAGS and LDFLAGS with all hardening
@@ -81,6 +82,7 @@ bench: build
 	./$(BUILD)/bench/brevanto_size_bench
 	sh bench/size_instructions.sh ./$(BUILD)/src/sizecli/brevanto-size
 	/usr/bin/python3 bench/fluids_per_call.py
+	$(MAKE) web-bench
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang (so this
 # is also the clang build, its warnings errors as in every build of ours).
@@ -102,7 +104,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs
 web-test:
 	$(MAKE) deps DEB_PACKAGES="$(WEB_PACKAGES)"
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
-	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=OFF -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
+	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=ON -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -120,6 +122,35 @@ web:
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_PAGE_BUILD) -j $(JOBS) --target brevanto_site
 	@echo "Site: $(abspath $(WEB_SITE))"
+
+# --- The page in the browser -----------------------------------------------------------------
+# The built site (`make web`) in Debian's headless Chromium, driven by playwright-core (pinned in
+# web/test/package-lock.json, installed with npm ci; no browser is downloaded), served on
+# 127.0.0.1 only: every action script of web/replay/scripts replayed with real keys and clicks
+# and held, box by box after every action, to the native driver brevanto-replay; the boxes'
+# names, the live region and the alerts in Chromium's accessibility tree; a CSV batch sized in
+# the page against brevanto-size; the page started again offline. Then the batch module under
+# node against the native brevanto-size, byte for byte.
+# npm comes with some builds of nodejs (and conflicts with Debian's npm there): Debian's npm is
+# installed only where no npm is found.
+BROWSER_PACKAGES := chromium-headless-shell nodejs
+NPM_DEPS = command -v npm >/dev/null || $(MAKE) deps DEB_PACKAGES=npm
+WEB_TEST_DIR := web/test
+web-browser-test: build web
+	$(MAKE) deps DEB_PACKAGES="$(BROWSER_PACKAGES)"
+	$(NPM_DEPS)
+	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
+	BREVANTO_SIZE=$(abspath $(BUILD)/src/sizecli/brevanto-size) node $(WEB_TEST_DIR)/replay.test.js \
+	  $(WEB_SITE) $(BUILD)/web/replay/brevanto-replay web/replay/scripts
+	node --no-experimental-fetch web/batch/batch_test.js $(WEB_SITE)/brevanto_batch.js \
+	  $(BUILD)/src/sizecli/brevanto-size web/batch/samples
+
+# The page's weight (gzip -9) and its time to first render in headless Chromium, cold and warm.
+web-bench: web
+	$(MAKE) deps DEB_PACKAGES="$(BROWSER_PACKAGES)"
+	$(NPM_DEPS)
+	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
+	node bench/web/page.js $(WEB_SITE) 9
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

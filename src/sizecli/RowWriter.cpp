@@ -6,6 +6,7 @@
 
 #include "sizecli/Inputs.h"
 #include "sizecli/Text.h"
+#include "util/NumberChars.h"
 
 namespace sizecli {
 namespace {
@@ -120,13 +121,13 @@ void AppendShortest(std::string& s, double v) {
     if (static_cast<double>(whole) == v) return AppendInteger(s, whole);
   }
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  auto r = util::ToCharsShortest(buf, buf + sizeof buf, v);
   s.append(buf, r.ptr);
 }
 
 void AppendFixed(std::string& s, double v, int decimals) {
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  auto r = util::ToChars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   if (r.ec != std::errc()) return AppendShortest(s, v);
   s.append(buf, r.ptr);
 }

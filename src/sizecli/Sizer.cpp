@@ -13,6 +13,7 @@
 #include "engine/UnitMath.h"
 #include "platform/model/AppError.h"
 #include "standards/ValveStyles.h"
+#include "util/NumberChars.h"
 
 namespace sizecli {
 namespace {
@@ -81,7 +82,7 @@ std::optional<double> PlainDecimal(std::string_view t) {
     return sign ? -v : v;
   }
   double v = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  const auto r = util::FromChars(t.data(), t.data() + t.size(), v);
   if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
   return v;
 }
@@ -252,7 +253,7 @@ void AppendGeneral(std::string& s, double v, int digits) {
   char number[32];
   s.append(
       number,
-      std::to_chars(number, number + sizeof number, v, std::chars_format::general, digits).ptr);
+      util::ToChars(number, number + sizeof number, v, std::chars_format::general, digits).ptr);
 }
 
 // Z for an actual flow: given, by the equation of state for a gas with critical constants, or 1.

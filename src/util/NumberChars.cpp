@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -95,6 +96,105 @@ std::to_chars_result ToChars(char* first, char* last, long double value, std::ch
   return Write(first, last, value, format, precision);
 }
 
+namespace {
+
+std::to_chars_result CopyText(char* first, char* last, const std::string& text) {
+  if (static_cast<std::size_t>(last - first) < text.size())
+    return {last, std::errc::value_too_large};
+  std::memcpy(first, text.data(), text.size());
+  return {first + text.size(), std::errc()};
+}
+
+// Significant digits (no point, no sign) and the power of ten of the first one, read from
+// printf's "%.*e" text, or formed from a digit count and a mantissa.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal Scientific(double magnitude, int digits) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*e", digits - 1, magnitude);
+  Decimal d;
+  for (const char* p = text; *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') d.digits += *p;
+  }
+  d.exponent = std::atoi(std::strchr(text, 'e') + 1);
+  return d;
+}
+
+double ValueOf(const Decimal& d) {
+  const std::string text = d.digits + "e" + std::to_string(d.exponent - (int(d.digits.size()) - 1));
+  double value = 0;
+  fast_float::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// The same number of digits, one unit of the last digit up or down; empty when that changes the
+// number of digits.
+Decimal Neighbour(const Decimal& d, int step) {
+  Decimal n = d;
+  int i = static_cast<int>(n.digits.size()) - 1;
+  if (step > 0) {
+    while (i >= 0 && n.digits[i] == '9') n.digits[i--] = '0';
+    if (i < 0) return {};
+    ++n.digits[i];
+  } else {
+    while (i >= 0 && n.digits[i] == '0') n.digits[i--] = '9';
+    if (i < 0 || (i == 0 && n.digits[0] == '1')) return {};
+    --n.digits[i];
+  }
+  return n;
+}
+
+}  // namespace
+
+std::to_chars_result ToCharsShortest(char* first, char* last, double value) {
+  if (std::isnan(value)) return CopyText(first, last, std::signbit(value) ? "-nan" : "nan");
+  const std::string sign = std::signbit(value) ? "-" : "";
+  if (std::isinf(value)) return CopyText(first, last, sign + "inf");
+  if (value == 0) return CopyText(first, last, sign + "0");
+  const double magnitude = std::fabs(value);
+  Decimal d;
+  for (int digits = 1; digits <= 17; ++digits) {
+    d = Scientific(magnitude, digits);
+    if (ValueOf(d) == magnitude) break;
+    // Where the doubles' spacing changes (a power of two), the nearest text of these many
+    // digits may fall outside the narrow side while the next one on the wide side reads back.
+    const Decimal up = Neighbour(d, 1);
+    const Decimal down = Neighbour(d, -1);
+    if (!up.digits.empty() && ValueOf(up) == magnitude) {
+      d = up;
+      break;
+    }
+    if (!down.digits.empty() && ValueOf(down) == magnitude) {
+      d = down;
+      break;
+    }
+  }
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  const int n = static_cast<int>(d.digits.size());
+  const int e = d.exponent;
+  std::string scientific = d.digits.substr(0, 1);
+  if (n > 1) scientific += "." + d.digits.substr(1);
+  char power[16];
+  std::snprintf(power, sizeof power, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+  scientific += power;
+  std::string fixed;
+  if (e >= n - 1) {
+    // A whole number is written with all of its digits, as printf's "%.0f" writes it (the
+    // standard call does the same): as long as the shortest digits with zeros behind them.
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%.0f", magnitude);
+    fixed = whole;
+  } else if (e >= 0) {
+    fixed = d.digits.substr(0, static_cast<std::size_t>(e) + 1) + "." + d.digits.substr(e + 1);
+  } else {
+    fixed = "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
+  }
+  return CopyText(first, last, sign + (fixed.size() <= scientific.size() ? fixed : scientific));
+}
+
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
   double parsed = 0;
   const fast_float::from_chars_result res = fast_float::from_chars(first, last, parsed);
@@ -132,11 +232,19 @@ std::to_chars_result ToChars(char* first, char* last, long double value, std::ch
   return std::to_chars(first, last, value, format, precision);
 }
 
+std::to_chars_result ToCharsShortest(char* first, char* last, double value) {
+  return std::to_chars(first, last, value);
+}
+
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
   return std::from_chars(first, last, value);
 }
 
 #else
+
+std::to_chars_result ToCharsShortest(char* first, char* last, double value) {
+  return portable::ToCharsShortest(first, last, value);
+}
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
                              int precision) {

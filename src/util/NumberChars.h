@@ -10,8 +10,8 @@
 // double. Both give the same characters and the same results as the standard calls; the tests
 // compare them value by value.
 //
-// Only the forms with a precision are offered: the shortest round-trip form has no printf
-// equivalent.
+// The shortest round-trip form (std::to_chars(first, last, value)) is ToCharsShortest; its
+// portable version finds the fewest significant digits that read back to the same double.
 
 #include <charconv>
 #include <system_error>
@@ -25,6 +25,11 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
 std::to_chars_result ToChars(char* first, char* last, long double value, std::chars_format format,
                              int precision);
 
+// Like std::to_chars(first, last, value): the fewest significant digits that read back as the
+// same double (of two such texts, the nearer one), fixed or scientific whichever is shorter (a
+// tie to fixed); a whole number in fixed form is written with all of its exact digits.
+std::to_chars_result ToCharsShortest(char* first, char* last, double value);
+
 // Like std::from_chars(first, last, value) with chars_format::general: no leading '+', no
 // blanks; errc::result_out_of_range (value untouched) when the text's value overflows a double or
 // is not zero but rounds to zero.
@@ -37,6 +42,7 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
                              int precision);
 std::to_chars_result ToChars(char* first, char* last, long double value, std::chars_format format,
                              int precision);
+std::to_chars_result ToCharsShortest(char* first, char* last, double value);
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
 }  // namespace portable
 

@@ -200,6 +200,25 @@ TEST(NumberChars, PortableWritingIsTheStandardCallsDigitForDigit) {
   }
 }
 
+// The shortest form: random doubles of every magnitude, and the powers of two (and their
+// neighbours), where the spacing of the doubles changes and the nearest text of a given length
+// may not read back while another one does.
+TEST(NumberChars, PortableShortestIsTheStandardCallDigitForDigit) {
+  std::vector<double> values = SampleDoubles(100000);
+  for (int e = -1074; e <= 1023; ++e) {
+    const double p = std::ldexp(1.0, e);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), -p});
+  }
+  values.insert(values.end(), {0.0, -0.0, 1e21, 1e22, 1e-5, 1e-4, 123456789012345680.0, 0.1, 5e-324,
+                               1.7976931348623157e308, 9007199254740993.0});
+  for (double x : values) {
+    char a[64], b[64];
+    const auto ra = std::to_chars(a, a + sizeof a, x);
+    const auto rb = util::portable::ToCharsShortest(b, b + sizeof b, x);
+    ASSERT_EQ(std::string(b, rb.ptr), std::string(a, ra.ptr)) << x;
+  }
+}
+
 TEST(NumberChars, PortableReadingIsTheStandardCall) {
   for (const std::string& text : SampleTexts(30000)) {
     ASSERT_EQ(Read(text, true), Read(text, false)) << text;

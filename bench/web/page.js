@@ -1,0 +1,107 @@
+// The page's figures: its weight (gzip -9 of the WebAssembly, the scripts, the style sheet, the
+// HTML and the fonts, with and without the fonts) and its time to first render in Debian's
+// headless Chromium, cold (a new browser profile: nothing cached) and warm (the same profile
+// loading it again), the median of RUNS runs each. First render: from the start of the
+// navigation until the window is drawn and its model runs (window.brevanto.ready), and the
+// browser's first contentful paint beside it.
+// Usage: node bench/web/page.js SITE_DIR [RUNS]   (run from the repository; needs web/test's
+// node_modules: `cd web/test && npm ci`)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { serve } = require('../../web/test/server');
+const { launch } = require('../../web/test/browser');
+
+const siteDir = process.argv[2];
+const runs = Number(process.argv[3] || 9);
+if (!siteDir) {
+  console.error('usage: node bench/web/page.js SITE_DIR [RUNS]');
+  process.exit(2);
+}
+
+function files(dir, rel = '') {
+  return fs.readdirSync(path.join(dir, rel), { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? files(dir, path.join(rel, e.name)) : [path.join(rel, e.name)],
+  );
+}
+
+function weight() {
+  const rows = files(siteDir)
+    .filter((f) => /\.(wasm|js|css|html|ttf|woff2?)$/.test(f))
+    .map((f) => {
+      const data = fs.readFileSync(path.join(siteDir, f));
+      return { f, raw: data.length, gz: zlib.gzipSync(data, { level: 9 }).length };
+    })
+    .sort((a, b) => b.gz - a.gz);
+  const kb = (n) => (n / 1024).toFixed(1).padStart(7) + ' KB';
+  console.log('page weight (gzip -9)             raw         gzip');
+  for (const r of rows) console.log(`  ${r.f.padEnd(30)} ${kb(r.raw)} ${kb(r.gz)}`);
+  // The batch module is loaded only when a file is chosen: not part of the page's start.
+  const start = rows.filter((r) => !r.f.startsWith('brevanto_batch') && r.f !== 'sw.js');
+  const sum = (list) => list.reduce((s, r) => s + r.gz, 0);
+  const fonts = start.filter((r) => /\.(ttf|woff2?)$/.test(r.f));
+  console.log(`  the page's start, with fonts     ${kb(sum(start))}`);
+  console.log(`  the page's start, without fonts  ${kb(sum(start) - sum(fonts))}  (goal <= 200 KB)`);
+  const batch = rows.filter((r) => r.f.startsWith('brevanto_batch'));
+  if (batch.length) console.log(`  the batch module (on demand)     ${kb(sum(batch))}`);
+}
+
+function median(values) {
+  const s = [...values].sort((a, b) => a - b);
+  const m = Math.floor(s.length / 2);
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+}
+
+async function load(page, url) {
+  await page.goto(url);
+  return page.evaluate(async () => {
+    await window.brevanto.ready;
+    const ready = performance.now();
+    const fcp = performance.getEntriesByName('first-contentful-paint')[0];
+    return { ready, fcp: fcp ? fcp.startTime : NaN };
+  });
+}
+
+async function firstRender() {
+  const server = await serve(siteDir, { maxAge: 3600 });
+  const browser = await launch();
+  const cold = [];
+  const warm = [];
+  try {
+    for (let i = 0; i < runs; ++i) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      page.on('dialog', (d) => d.accept());
+      cold.push(await load(page, server.url));
+      // Warm: the same profile, its caches (and service worker) filled by the first load.
+      await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+      const again = await context.newPage();
+      again.on('dialog', (d) => d.accept());
+      await page.close();
+      warm.push(await load(again, server.url));
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  const ms = (v) => `${v.toFixed(1).padStart(7)} ms`;
+  console.log(`first render, headless Chromium, median of ${runs} runs   window ready   first paint`);
+  for (const [name, list] of [
+    ['cold', cold],
+    ['warm', warm],
+  ]) {
+    console.log(
+      `  ${name}                                          ${ms(median(list.map((r) => r.ready)))}` +
+        `  ${ms(median(list.map((r) => r.fcp)))}`,
+    );
+  }
+  console.log('  (goal: warm window ready <= 150 ms)');
+}
+
+weight();
+firstRender().catch((e) => {
+  console.error(e);
+  process.exitCode = 1;
+});
