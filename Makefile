@@ -76,20 +76,26 @@ install: build
 deb: test
 	cd $(BUILD) && cpack -G DEB
 
-# Engine micro-benchmarks (Google Benchmark); never part of the tests.
+# Engine micro-benchmarks (Google Benchmark) and the start-up's instruction count against a bare
+# Qt window (callgrind); never part of the tests.
 bench: build
 	./$(BUILD)/bench/brevanto_bench
 	./$(BUILD)/bench/brevanto_size_bench
 	sh bench/size_instructions.sh ./$(BUILD)/src/sizecli/brevanto-size
 	/usr/bin/python3 bench/fluids_per_call.py
+	$(MAKE) deps EXTRA_PACKAGES=valgrind
+	bash bench/startup.sh $(BUILD)/src/app/brevanto $(BUILD)/bench/brevanto_bare_window
 	$(MAKE) web-bench
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang (so this
-# is also the clang build, its warnings errors as in every build of ours).
+# is also the clang build, its warnings errors as in every build of ours). At -O1 with line tables
+# only, as sanitizer builds usually are: a report still names every frame's file and line, and
+# the build costs less than at -O2 -g.
+SANITIZE_BUILD_FLAGS := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
 sanitize:
 	$(MAKE) deps EXTRA_PACKAGES="clang libclang-rt-14-dev"
 	$(MAKE) test BUILD=build-asan PACKAGING_FLAGS=no \
-	  CMAKE_FLAGS="-DBREVANTO_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)"
+	  CMAKE_FLAGS='-DBREVANTO_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++ $(SANITIZE_BUILD_FLAGS) $(CMAKE_FLAGS)'
 
 # libFuzzer targets of the number texts, GetDelimitedField and the CSV reader, FUZZ_SECONDS (30)
 # each.
@@ -99,12 +105,16 @@ fuzz:
 # The Qt-free libraries and their tests compiled to WebAssembly and run under node (ctest's
 # emulator). Debian's em++ needs Debian's acorn on NODE_PATH; node 18 and later need
 # --no-experimental-fetch for the glue of emscripten 3.1.6, which would fetch() the .wasm file.
+# The objects are compiled at -O3; the programs are linked at -O1, which leaves out binaryen's
+# whole-program passes: about ten CPU seconds a test program, where the tests then run at most a
+# few seconds slower.
 WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 web-test:
 	$(MAKE) deps DEB_PACKAGES="$(WEB_PACKAGES)"
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
 	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=ON -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
+	  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O1 \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
