@@ -102,7 +102,10 @@ env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
       -L "$WORK" >"$WORK/speechd.out" 2>&1 &
     started+=($!)
     export GTK_A11Y=atspi NO_AT_BRIDGE=0
-    orca -u "$XDG_DATA_HOME/orca" >"$WORK/orca.out" 2>&1 &
+    # Orca will not start while any other process of this user is named orca (a reader the user
+    # runs, or the other reader test run beside this one); started through python3 it is not
+    # named so and looks only at its own session.
+    python3 "$(command -v orca)" -u "$XDG_DATA_HOME/orca" >"$WORK/orca.out" 2>&1 &
     started+=($!)
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
     "$PYTHON" "$LISTEN" "$PROGRAM" "$ORCA_SPEECH_LOG"
