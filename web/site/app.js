@@ -856,6 +856,17 @@
     return stops;
   }
 
+  // A box the focus leaves loses its selection (the caret stays at its moving end), so Tab back
+  // into it selects its whole text again.
+  function leaveBox(c) {
+    const el = c.el;
+    if (c.kind !== 'Edit' || !el || el.selectionStart === null) return;
+    if (el.selectionStart === el.selectionEnd) return;
+    const caret = el.selectionDirection === 'backward' ? el.selectionStart : el.selectionEnd;
+    el.setSelectionRange(caret, caret);
+    pushSelection(el, c);
+  }
+
   function moveFocus(backwards) {
     const form = formOf(document.activeElement);
     const stops = tabStops(form);
@@ -868,7 +879,21 @@
       at = stops.indexOf(holder);
     }
     const next = at < 0 ? (backwards ? stops.length - 1 : 0) : at + (backwards ? -1 : 1);
-    focusElement(comps[stops[(next + stops.length) % stops.length]]);
+    const to = comps[stops[(next + stops.length) % stops.length]];
+    const from = h >= 0 ? comps[h] : null;
+    if (to === from) return;
+    if (from && from.el === document.activeElement) leaveBox(from);
+    // A box entered by Tab or Shift+Tab selects its whole text, unless it holds a selection
+    // already; the model gets that selection, so what is typed next replaces the text.
+    if (to.kind === 'Edit' && to.el && !(to.coveredBy >= 0)) {
+      const el = to.el;
+      if (el.selectionStart !== null && el.selectionStart === el.selectionEnd) {
+        el.setSelectionRange(0, el.value.length);
+        pushSelection(el, to);
+      }
+    }
+    focusElement(to);
+    if (!to.state.focused) run(() => page.focus(to.handle));
   }
 
   let loneAlt = false;
@@ -952,6 +977,8 @@
     if (h < 0) return;
     const c = comps[h];
     if (c.kind === 'MenuItem' || c.kind === 'Form') return;
+    const left = e.relatedTarget ? handleOf(e.relatedTarget) : -1;
+    if (left >= 0 && left !== h && comps[left].el === e.relatedTarget) leaveBox(comps[left]);
     // The box under a cover holds the model's focus for it.
     const holder = comps.find((x) => x.coveredBy === h);
     const target = holder || c;
