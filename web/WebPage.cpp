@@ -378,8 +378,7 @@ Page::Page(val host, const std::string& decimalKey)
   engine::ResetState();
   frm_ = std::make_unique<window::TfrmCorvane>(*dialogs_, *application_, *shell_);
   window::TfrmCorvane& frm = *frm_;
-  const std::string key = Utf8ToBytes(decimalKey);
-  frm.SetDecimalKey(key.size() == 1 ? key[0] : '.');
+  SetDecimalKey(decimalKey);
   help_ = std::make_unique<viewers::TfrmHelp>();
   gloss_ = std::make_unique<viewers::TfrmGloss>();
   frm.mnuUseCalcHlpHook = [this] { help_->Show(); };
@@ -398,6 +397,11 @@ Page::Page(val host, const std::string& decimalKey)
   Register(frm, nullptr);
   Register(*help_, nullptr);
   Register(*gloss_, nullptr);
+}
+
+void Page::SetDecimalKey(const std::string& decimalKey) {
+  const std::string key = Utf8ToBytes(decimalKey);
+  frm_->SetDecimalKey(key.size() == 1 ? key[0] : '.');
 }
 
 Page::~Page() {

@@ -70,6 +70,10 @@ class Page {
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
+  // The decimal key learnt after the start (asking the browser for it is slow): from the next
+  // typed character on.
+  void SetDecimalKey(const std::string& decimalKey);
+
   // Every component: {handle, id, form, kind, parent, bounds, font, colours, caption, ...}.
   emscripten::val Describe();
   // A component's current state: text, caret and selection, read-only, colours, caption,

@@ -6,6 +6,7 @@
 EMSCRIPTEN_BINDINGS(brevanto_page) {
   emscripten::class_<web::Page>("Page")
       .constructor<emscripten::val, std::string>()
+      .function("setDecimalKey", &web::Page::SetDecimalKey)
       .function("describe", &web::Page::Describe)
       .function("state", &web::Page::State)
       .function("richText", &web::Page::RichText)

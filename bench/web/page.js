@@ -53,13 +53,17 @@ function median(values) {
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 }
 
+// ready: the page's own mark, set when window.brevanto.ready resolves. seen: when the driver
+// could first look, after the page's load event (every picture and font in) and a round trip
+// to the browser; it overstates the page's start by that wait.
 async function load(page, url) {
   await page.goto(url);
   return page.evaluate(async () => {
     await window.brevanto.ready;
-    const ready = performance.now();
+    const seen = performance.now();
+    const mark = performance.getEntriesByName('brevanto-ready')[0];
     const fcp = performance.getEntriesByName('first-contentful-paint')[0];
-    return { ready, fcp: fcp ? fcp.startTime : NaN };
+    return { ready: mark ? mark.startTime : NaN, seen, fcp: fcp ? fcp.startTime : NaN };
   });
 }
 
@@ -87,16 +91,20 @@ async function firstRender() {
     await server.close();
   }
   const ms = (v) => `${v.toFixed(1).padStart(7)} ms`;
-  console.log(`first render, headless Chromium, median of ${runs} runs   window ready   first paint`);
+  console.log(
+    `first render, headless Chromium, median of ${runs} runs   window ready   first paint` +
+      '   seen by the driver',
+  );
   for (const [name, list] of [
     ['cold', cold],
     ['warm', warm],
   ]) {
     console.log(
       `  ${name}                                          ${ms(median(list.map((r) => r.ready)))}` +
-        `  ${ms(median(list.map((r) => r.fcp)))}`,
+        `  ${ms(median(list.map((r) => r.fcp)))}  ${ms(median(list.map((r) => r.seen)))}`,
     );
   }
+  console.log('  (window ready: the page marks it; seen: after the load event and a round trip)');
   console.log('  (goal: warm window ready <= 150 ms)');
 }
 

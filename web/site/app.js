@@ -29,8 +29,32 @@
   let userEditing = -1; // the box whose user edit is being run, or -1
   const pendingRich = new Set();
 
-  // The character the user's language writes between the whole number and its fraction.
+  // The character the user's language writes between the whole number and its fraction. Asking
+  // Intl the first time is slow (its locale data is loaded), so the window starts without it and
+  // the model learns it once the page is idle, or before the first typed character if that
+  // comes first; again when the user's languages change.
+  let decimal = null; // the key, once asked
+  let decimalTold = false; // whether the running model has it
   function decimalKey() {
+    if (decimal === null) decimal = askDecimalKey();
+    return decimal;
+  }
+  function tellDecimalKey() {
+    if (decimalTold || !page) return;
+    decimalTold = true;
+    run(() => page.setDecimalKey(decimalKey()));
+  }
+  window.addEventListener('languagechange', () => {
+    decimal = null;
+    decimalTold = false;
+    whenIdle(tellDecimalKey);
+  });
+  function whenIdle(action) {
+    if (window.requestIdleCallback) window.requestIdleCallback(action, { timeout: 1000 });
+    else setTimeout(action, 200);
+  }
+
+  function askDecimalKey() {
     try {
       const language = (navigator.languages && navigator.languages[0]) || navigator.language;
       const part = new Intl.NumberFormat(language)
@@ -268,21 +292,30 @@
     return label;
   }
 
-  function buildChildren(d, container) {
+  // The components by their parent's handle, in the order of the description.
+  function childrenByParent() {
+    const children = new Map();
     for (const c of comps) {
-      if (c.parent !== d.handle || c.kind === 'MenuItem') continue;
+      if (!children.has(c.parent)) children.set(c.parent, []);
+      children.get(c.parent).push(c);
+    }
+    return children;
+  }
+
+  function buildChildren(d, container, children) {
+    for (const c of children.get(d.handle) || []) {
+      if (c.kind === 'MenuItem') continue;
       c.el = makeElement(c);
       c.frame = frameOf(c);
       c.frame.classList.add('component');
       place(c.frame, c);
       applyFont(c.frame, c.font);
       container.append(c.frame);
-      buildChildren(c, c.el.tagName === 'INPUT' ? c.frame : c.el);
-      showState(c, c.state);
+      buildChildren(c, c.el.tagName === 'INPUT' ? c.frame : c.el, children);
     }
   }
 
-  function buildMainWindow(d) {
+  function buildMainWindow(d, children) {
     const win = document.createElement('div');
     win.className = 'window';
     win.setAttribute('role', 'region'); // named by the window's caption
@@ -302,12 +335,12 @@
     win.append(client);
     d.el = win;
     d.client = client;
-    buildChildren(d, client);
+    buildChildren(d, client, children);
     return win;
   }
 
   // A viewer is a window of its own on the desktop: here a dialog that does not block the page.
-  function buildViewer(d) {
+  function buildViewer(d, children) {
     const dlg = document.createElement('dialog');
     dlg.className = 'viewer';
     dlg.id = d.id;
@@ -338,8 +371,7 @@
     d.client = client;
     // Laid out as on the desktop: components aligned to the top first, then the one that fills
     // the rest; others keep their bounds (they are focus holders, not drawn).
-    for (const c of comps) {
-      if (c.parent !== d.handle) continue;
+    for (const c of children.get(d.handle) || []) {
       c.el = makeElement(c);
       c.frame = c.el;
       applyFont(c.el, c.font);
@@ -351,7 +383,6 @@
         c.el.classList.add('align-client');
       }
       client.append(c.el);
-      showState(c, c.state);
     }
     const order = { top: 0, client: 1, none: 2 };
     [...client.children]
@@ -594,13 +625,14 @@
     }
   }
 
-  function focusMainWindow() {
+  function focusMainWindow(atStart = false) {
     const main = comps[mainForm];
     if (!main) return;
     const focused = comps.find((c) => c.form === mainForm && c.state.focused);
     const chain = tabStops(mainForm);
     const target = focused && focused.el && isShown(focused) ? focused : comps[chain[0]];
-    if (target) focusElement(target);
+    // At the start the page is at its top, where the window is: nothing to scroll to.
+    if (target) focusElement(target, atStart);
   }
 
   let aboutDialog = null;
@@ -644,12 +676,13 @@
     return true;
   }
 
-  function focusElement(c) {
+  // preventScroll: the page is not scrolled to the box (nor laid out to find it) at once.
+  function focusElement(c, preventScroll = false) {
     const target = c.coveredBy >= 0 ? comps[c.coveredBy] : c;
     if (target.el && document.activeElement !== target.el) {
       applying++;
       try {
-        target.el.focus();
+        target.el.focus({ preventScroll });
       } finally {
         applying--;
       }
@@ -779,6 +812,7 @@
       if (e.inputType === 'insertText' && e.data) {
         // Typed characters go through the model's key filter, one by one.
         e.preventDefault();
+        tellDecimalKey();
         pushSelection(el, c);
         userEditing = c.handle;
         try {
@@ -856,6 +890,17 @@
     return stops;
   }
 
+  // A box the focus leaves loses its selection (the caret stays at its moving end), so Tab back
+  // into it selects its whole text again.
+  function leaveBox(c) {
+    const el = c.el;
+    if (c.kind !== 'Edit' || !el || el.selectionStart === null) return;
+    if (el.selectionStart === el.selectionEnd) return;
+    const caret = el.selectionDirection === 'backward' ? el.selectionStart : el.selectionEnd;
+    el.setSelectionRange(caret, caret);
+    pushSelection(el, c);
+  }
+
   function moveFocus(backwards) {
     const form = formOf(document.activeElement);
     const stops = tabStops(form);
@@ -868,7 +913,21 @@
       at = stops.indexOf(holder);
     }
     const next = at < 0 ? (backwards ? stops.length - 1 : 0) : at + (backwards ? -1 : 1);
-    focusElement(comps[stops[(next + stops.length) % stops.length]]);
+    const to = comps[stops[(next + stops.length) % stops.length]];
+    const from = h >= 0 ? comps[h] : null;
+    if (to === from) return;
+    if (from && from.el === document.activeElement) leaveBox(from);
+    // A box entered by Tab or Shift+Tab selects its whole text, unless it holds a selection
+    // already; the model gets that selection, so what is typed next replaces the text.
+    if (to.kind === 'Edit' && to.el && !(to.coveredBy >= 0)) {
+      const el = to.el;
+      if (el.selectionStart !== null && el.selectionStart === el.selectionEnd) {
+        el.setSelectionRange(0, el.value.length);
+        pushSelection(el, to);
+      }
+    }
+    focusElement(to);
+    if (!to.state.focused) run(() => page.focus(to.handle));
   }
 
   let loneAlt = false;
@@ -952,6 +1011,8 @@
     if (h < 0) return;
     const c = comps[h];
     if (c.kind === 'MenuItem' || c.kind === 'Form') return;
+    const left = e.relatedTarget ? handleOf(e.relatedTarget) : -1;
+    if (left >= 0 && left !== h && comps[left].el === e.relatedTarget) leaveBox(comps[left]);
     // The box under a cover holds the model's focus for it.
     const holder = comps.find((x) => x.coveredBy === h);
     const target = holder || c;
@@ -964,16 +1025,24 @@
     closedView.hidden = true;
     app.hidden = false;
     app.textContent = '';
-    page = new Module.Page(host, decimalKey());
+    decimalTold = decimal !== null;
+    page = new Module.Page(host, decimalTold ? decimal : '.');
     comps = page.describe();
     mainForm = page.handleOf('frmCorvane');
-    app.append(buildMainWindow(comps[mainForm]));
+    // Built and set while detached, then put into the document at once: the browser styles and
+    // lays out the windows one time.
+    const children = childrenByParent();
+    const win = buildMainWindow(comps[mainForm], children);
+    const viewers = document.createDocumentFragment();
     for (const c of comps) {
-      if (c.kind === 'Form' && c.handle !== mainForm) document.body.append(buildViewer(c));
+      if (c.kind === 'Form' && c.handle !== mainForm) viewers.append(buildViewer(c, children));
     }
     for (const c of comps) showState(c, c.state);
+    app.append(win);
+    document.body.append(viewers);
     app.removeAttribute('aria-busy');
-    focusMainWindow();
+    focusMainWindow(true);
+    if (!decimalTold) whenIdle(tellDecimalKey);
   }
 
   // Exit: the settings are saved as when the desktop's window closes, and the page shows that
@@ -1020,6 +1089,8 @@
       Module = module;
       startProgram();
       brevanto.page = () => page;
+      // The moment the window is drawn and its model runs, for the page's figures.
+      performance.mark('brevanto-ready');
       resolveReady();
     })
     .catch((error) => {
