@@ -1,8 +1,8 @@
 #include "sizecli/RowWriter.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include "sizecli/Inputs.h"
 #include "sizecli/Text.h"
@@ -99,9 +99,16 @@ class RowNumbers {
   size_t count_ = 0;
 };
 
+// The same bits, so -0 and 0 stay apart (std::bit_cast is missing from some C++ libraries).
+static std::uint64_t Bits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
 void RowNumbers::Append(double v) {
   for (size_t k = 0; k < count_; ++k) {
-    if (std::bit_cast<std::uint64_t>(seen_[k].value) != std::bit_cast<std::uint64_t>(v)) continue;
+    if (Bits(seen_[k].value) != Bits(v)) continue;
     char text[32];
     s_.copy(text, seen_[k].size, seen_[k].at);
     s_.append(text, seen_[k].size);
