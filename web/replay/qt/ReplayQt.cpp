@@ -27,6 +27,9 @@ namespace {
 
 class QtReplay : public ProgramRun {
  public:
+  // The program saves into store_ as it ends, so it ends first (store_ goes before the base).
+  ~QtReplay() { program.reset(); }
+
   void Open() {
     Start(store_);
     if (!Active()) throw std::runtime_error("the window does not become active");
