@@ -120,7 +120,15 @@ class LineEditAccessible : public QAccessibleWidget,
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                        int* endOffset) const override {
     if (Hidden(startOffset, endOffset)) return {};
-    return QAccessibleTextInterface::textAtOffset(Caret(offset), type, startOffset, endOffset);
+    offset = Caret(offset);
+    // After the last character (where the caret of a filled box stands) Qt's own search for the
+    // word or the sentence never ends, and the program hangs; it is the last one.
+    const int count = characterCount();
+    if (offset == count && count > 0 &&
+        (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary)) {
+      offset = count - 1;
+    }
+    return QAccessibleTextInterface::textAtOffset(offset, type, startOffset, endOffset);
   }
   int characterCount() const override { return static_cast<int>(Box()->text().size()); }
   QRect characterRect(int offset) const override {
