@@ -333,7 +333,8 @@ def walk_check_window():
     close = step("check Tab (Close)", ["Tab"], expect=r"push button", quiet=0.3)
     if "Close push button" not in close:
         fail("the Close button was not spoken: %r" % close)
-    back = step("Escape (closes the check)", ["Escape"], expect=r"Brevanto", timeout=4)
+    # The last word is the value of the box the focus is back on.
+    back = step("Escape (closes the check)", ["Escape"], expect=r"45\.88", timeout=4)
     if "Brevanto - Air & Gas valve sizing calculator" not in back:
         fail("the return to the main window was not spoken: %r" % back)
     # The focus is back on the box the drop was typed into, and its value is spoken whole.
@@ -342,9 +343,10 @@ def walk_check_window():
     check_value("Escape", back)
 
 
-# The reader is up when it says so.
-if not speech.wait(0, r"(?i)screen reader on", timeout=25, quiet=0.3):
-    print("FAIL: Orca did not start (it spoke nothing in 25 s)", file=sys.stderr)
+# The reader is up when it says so; on a busy machine (both of these tests at once, a build
+# beside them) it takes a while to start.
+if not speech.wait(0, r"(?i)screen reader on", timeout=60, quiet=0.3):
+    print("FAIL: Orca did not start (it spoke nothing in 60 s)", file=sys.stderr)
     sys.exit(1)
 speech.lines.clear()
 
