@@ -11,7 +11,7 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
                 fonts-wine fonts-liberation2 libfontconfig-dev libbenchmark-dev \
                 desktop-file-utils appstream file man-db dpkg-dev \
                 locales python3-fluids libfast-float-dev \
-                orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool x11-utils \
+                orca procps speech-dispatcher speech-dispatcher-espeak-ng espeak-ng openbox xdotool x11-utils \
                 poppler-utils
 # Only for `make sanitize`, `make fuzz`, `make format-check` and the package check; CI installs
 # them together with the list above in one go (`make ci-deps`).

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -222,6 +223,82 @@ class ScreenReaderTest : public QObject, ProgramRun {
     Accessible(Box("txtScfm"))->editableTextInterface()->replaceText(0, 0, "20");
     QCOMPARE(Frm().txtScfm.GetText(), std::string("20"));
     QCOMPARE(Box("txtLpm")->text(), QString("566.40"));
+  }
+
+  // On the focus a reader speaks a box's line as the runs of its text attributes cover it, and
+  // "selected" after it when all of it is selected: every character must be in a run ("45.8
+  // selected" was spoken for 45.88). A password's characters are not told.
+  void aBoxIsReadWholeThroughItsTextRuns_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("password");
+    QTest::newRow("number") << "45.88" << false << false;
+    QTest::newRow("one character") << "7" << false << false;
+    QTest::newRow("word of a result") << "yes" << true << false;
+    QTest::newRow("words and brackets") << "0.3500 (xT 0.350)" << true << false;
+    QTest::newRow("ends in a sign") << "-29.8 %" << true << false;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("password") << "secret" << false << true;
+  }
+  void aBoxIsReadWholeThroughItsTextRuns() {
+    QFETCH(QString, value);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, password);
+    platform::qt::InstallAccessibleFactory();
+    QLineEdit box(&Main());
+    box.setReadOnly(readOnly);
+    if (password) box.setEchoMode(QLineEdit::Password);
+    box.setText(value);
+    box.selectAll();
+    QAccessibleInterface* iface = Accessible(&box);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->state().readOnly, readOnly);
+    QCOMPARE(iface->state().passwordEdit, password);
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text != nullptr);
+    const int n = static_cast<int>(value.size());
+    QCOMPARE(text->characterCount(), n);
+    const QString shown = password ? QString(n, QLatin1Char('*')) : value;
+    QCOMPARE(text->text(0, n), shown);
+    QCOMPARE(iface->text(QAccessible::Value), shown);
+
+    // The runs, walked as a reader walks them.
+    int first = -1;
+    int last = 0;
+    for (int offset = 0; offset < n;) {
+      int start = -1;
+      int end = -1;
+      text->attributes(offset, &start, &end);
+      QVERIFY2(start <= offset && offset < end, qPrintable(QString("offset %1").arg(offset)));
+      if (first < 0) first = start;
+      last = end;
+      offset = std::max(end, offset + 1);
+    }
+    if (n > 0) QCOMPARE(text->text(first, last), shown);
+    int start = -1;
+    int end = -1;
+    text->attributes(n, &start, &end);
+    QCOMPARE(start, end);  // nothing past the end
+
+    // All of it selected.
+    QCOMPARE(text->selectionCount(), n > 0 ? 1 : 0);
+    text->selection(0, &start, &end);
+    QCOMPARE(end - start, n);
+    QCOMPARE(text->text(start, end), shown);
+
+    // The word and the sentence at the caret, with the caret after the last character.
+    box.setCursorPosition(n);
+    for (auto boundary :
+         {QAccessible::WordBoundary, QAccessible::SentenceBoundary, QAccessible::LineBoundary}) {
+      const QString at = text->textAtOffset(n, boundary, &start, &end);
+      if (password || n == 0) {
+        QCOMPARE(at, QString());
+        continue;
+      }
+      QCOMPARE(end, n);
+      QVERIFY(start < end);
+      QCOMPARE(at, value.mid(start, end - start));
+    }
   }
 
   void aFailedCalculationTellsNoResult() {

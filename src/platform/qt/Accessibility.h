@@ -4,6 +4,8 @@
 //     reader looks for the window around a focused control, and drops the focus otherwise);
 //     a panel is a grouping inside it, not a window of its own;
 //   - widgets that readers must not see: a decorative label, a covered focus holder;
+//   - a one-line text box's text as one run of attributes, so that a reader speaks all of it
+//     (read as Qt reads it otherwise);
 //   - an announcer per window, which makes the reader speak a message wherever the focus is.
 #include <QWidget>
 

@@ -99,6 +99,43 @@ class Speech:
 speech = Speech(speech_log)
 
 
+def focused_text():
+    """The text of the program's focused box, read through the accessibility bus (not from the
+    reader), or None when no box of the program has the focus."""
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is None or os.path.basename(program) not in (app.name or ""):
+                continue
+            todo = list(app)
+            while todo:
+                obj = todo.pop()
+                if obj is None:
+                    continue
+                state = obj.getState()
+                if not state.contains(pyatspi.STATE_SHOWING):
+                    continue
+                if state.contains(pyatspi.STATE_FOCUSED):
+                    try:
+                        return obj.queryText().getText(0, -1)
+                    except NotImplementedError:
+                        return None
+                todo.extend(obj)
+        except Exception as e:  # the program or an object went away while walked
+            print("(focused_text: %s)" % e, flush=True)
+    return None
+
+
+def check_value(where, spoken):
+    """What a box holds is spoken whole on its focus: "45.88 selected.", never "45.8"."""
+    value = focused_text()
+    if value is None:
+        fail("%s: no box of the program has the focus: %r" % (where, spoken))
+    elif value and not re.search(r"(?:^|\s)%s(?: selected)?\.(?:\s|$)" % re.escape(value), spoken):
+        fail("%s: the box holds %r, the reader spoke %r" % (where, value, spoken))
+    return value
+
+
 def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "30"] + list(names), check=True)
 
@@ -145,6 +182,8 @@ def walk_main_window():
         stops.append(step("Tab %d" % (i + 1), ["Tab"], expect=FOCUS, quiet=0.3))
         if name not in stops[-1]:
             fail("Tab %d spoke %r, expected %r" % (i + 1, stops[-1], name))
+        if stops[-1].startswith(name) and re.search(r" text\.", stops[-1]):
+            check_value("Tab %d" % (i + 1), stops[-1])
         if name in WORKED_EXAMPLE:
             type_over(WORKED_EXAMPLE[name])
         if name == "Pressure drop, PSI":
@@ -236,6 +275,8 @@ def walk_check_window():
             12: ("Pressure drop, PSI", "45.88")}
     for i in range(1, 13):
         spoken = step("main Tab %d" % i, ["Tab"], expect=FOCUS, quiet=0.2)
+        if " text." in spoken:
+            check_value("main Tab %d" % i, spoken)
         if i in case:
             name, value = case[i]
             if name not in spoken:
@@ -281,6 +322,9 @@ def walk_check_window():
         heard_results.append(spoken)
         if "read only" not in spoken:
             fail("a result box was not said to be read only: %r" % spoken)
+        value = check_value("check Tab %d" % len(stops), spoken)
+        if "Choked flow: " in spoken and value != "yes":
+            fail("the flow this case chokes was not said to be choked: %r" % value)
     for name in results:
         if not any(name + ": read only text" in s for s in heard_results):
             fail("the result %r was never spoken at its Tab stop: %r" % (name, heard_results))
@@ -289,14 +333,20 @@ def walk_check_window():
     close = step("check Tab (Close)", ["Tab"], expect=r"push button", quiet=0.3)
     if "Close push button" not in close:
         fail("the Close button was not spoken: %r" % close)
-    back = step("Escape (closes the check)", ["Escape"], expect=r"Brevanto", timeout=4)
+    # The last word is the value of the box the focus is back on.
+    back = step("Escape (closes the check)", ["Escape"], expect=r"45\.88", timeout=4)
     if "Brevanto - Air & Gas valve sizing calculator" not in back:
         fail("the return to the main window was not spoken: %r" % back)
+    # The focus is back on the box the drop was typed into, and its value is spoken whole.
+    if not re.search(r"Pressure drop, PSI text\. 45\.88\.", back):
+        fail("the typed drop was not spoken whole on the way back: %r" % back)
+    check_value("Escape", back)
 
 
-# The reader is up when it says so.
-if not speech.wait(0, r"(?i)screen reader on", timeout=25, quiet=0.3):
-    print("FAIL: Orca did not start (it spoke nothing in 25 s)", file=sys.stderr)
+# The reader is up when it says so; on a busy machine (both of these tests at once, a build
+# beside them) it takes a while to start.
+if not speech.wait(0, r"(?i)screen reader on", timeout=60, quiet=0.3):
+    print("FAIL: Orca did not start (it spoke nothing in 60 s)", file=sys.stderr)
     sys.exit(1)
 speech.lines.clear()
 

@@ -35,6 +35,16 @@ python=/usr/bin/python3
 [ -x "$python" ] || skip "no /usr/bin/python3"
 "$python" -c 'import pyatspi' 2>/dev/null || skip "no pyatspi (apt-get install python3-pyatspi)"
 
+# Orca runs once per user: a second one, started while one runs, says so and quits. Runs of
+# these tests take turns (across build trees too); an Orca that is not ours (the user's own
+# session) leaves the test unable to run, and it says so.
+need flock util-linux
+need pgrep procps
+exec 9>"${TMPDIR:-/tmp}/brevanto-orca-$(id -u).lock"
+flock -w 100 9 || skip "another run of this test kept the screen reader for 100 s"
+for _ in $(seq 1 60); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 1; done
+pgrep -u "$(id -u)" -x orca >/dev/null && skip "an Orca of this user is running already (one per user)"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 -p "$work/runtime" "$work/config/speech-dispatcher/modules" "$work/data/orca" \
@@ -102,10 +112,7 @@ env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
       -L "$WORK" >"$WORK/speechd.out" 2>&1 &
     started+=($!)
     export GTK_A11Y=atspi NO_AT_BRIDGE=0
-    # Orca will not start while any other process of this user is named orca (a reader the user
-    # runs, or the other reader test run beside this one); started through python3 it is not
-    # named so and looks only at its own session.
-    python3 "$(command -v orca)" -u "$XDG_DATA_HOME/orca" >"$WORK/orca.out" 2>&1 &
+    orca -u "$XDG_DATA_HOME/orca" >"$WORK/orca.out" 2>&1 &
     started+=($!)
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
     "$PYTHON" "$LISTEN" "$PROGRAM" "$ORCA_SPEECH_LOG"
@@ -116,7 +123,7 @@ env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
       done
     fi
     exit $rc
-  '
+  ' 9>&-
 rc=$?
 [ -n "$transcript" ] && [ -f "$work/speech.log" ] && cp "$work/speech.log" "$transcript"
 exit $rc
