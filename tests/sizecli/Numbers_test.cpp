@@ -2,11 +2,11 @@
 // conversions they stand in for.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,13 +14,21 @@
 
 #include "sizecli/RowWriter.h"
 #include "sizecli/Sizer.h"
+#include "util/NumberChars.h"
 
 namespace sizecli {
 namespace {
 
+// The number seam's general conversions: the standard calls where the C++ library has them.
 std::string General(double v) {
   char buf[32];
-  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  return std::string(buf, util::ToCharsShortest(buf, buf + sizeof buf, v).ptr);
+}
+
+std::uint64_t Bits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
 }
 
 TEST(NumbersTest, ShortestTextIsTheGeneralConversionsText) {
@@ -66,10 +74,10 @@ TEST(NumbersTest, PlainDecimalsReadAsTheNearestDouble) {
   }
   for (const std::string& t : texts) {
     double want = 0;
-    std::from_chars(t.data(), t.data() + t.size(), want);
+    util::FromChars(t.data(), t.data() + t.size(), want);
     const std::optional<double> got = ReadNumber(t);
     ASSERT_TRUE(got) << t;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(want)) << t;
+    EXPECT_EQ(Bits(*got), Bits(want)) << t;
   }
 }
 
