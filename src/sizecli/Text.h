@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "util/JsonText.h"
+
 namespace sizecli {
 
-// Appends text with every maximal invalid UTF-8 subpart replaced by U+FFFD (as Unicode's
-// "substitution of maximal subparts" recommends).
-void AppendValidUtf8(std::string& out, std::string_view text);
+using util::AppendJsonString;
+using util::AppendValidUtf8;
+
 // A CSV cell: quoted where it holds a comma or a quote; each line break (CRLF, CR or LF, or a
 // run of them) becomes one space, so a row stays one line.
 void AppendCsvCell(std::string& out, std::string_view cell);
-// A JSON string with its quotes, escaped, in valid UTF-8.
-void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace sizecli

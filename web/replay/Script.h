@@ -35,7 +35,7 @@ struct Action {
 // Reads a script; throws std::runtime_error naming the line of a malformed action.
 std::vector<Action> ParseScript(const std::string& text);
 
-// A JSON string literal as JSON.stringify writes it, for UTF-8 text.
+// A JSON string literal with its quotes, escaped, in valid UTF-8.
 std::string JsonString(const std::string& text);
 
 }  // namespace replay
