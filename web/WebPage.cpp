@@ -14,6 +14,7 @@
 #include "platform/model/MenuItem.h"
 #include "platform/model/RichEdit.h"
 #include "settings/Settings.h"
+#include "util/JsonText.h"
 #include "window/Startup.h"
 
 #ifndef BREVANTO_VERSION
@@ -181,14 +182,64 @@ bool TakesFocus(ComponentKind kind) {
          kind == ComponentKind::RadioButton || kind == ComponentKind::RichEdit;
 }
 
-val FontOf(const platform::Font& font) {
-  val f = val::object();
-  f.set("name", Text(font.name));
-  f.set("px", font.pixelHeight > 0 ? font.pixelHeight : 13);
-  f.set("color", CssColor(font.color));
-  f.set("bold", font.bold);
-  f.set("underline", font.underline);
-  return f;
+// The model's text as UTF-8 (see Text).
+std::string Utf8Of(const std::string& text) {
+  return IsUtf8(text) ? text : BytesToUtf8(text);
+}
+
+// A JSON object written member by member. The page reads what the model describes as one JSON
+// text: one call into the browser for the whole description, where a member set at a time
+// crossed between the module and the browser thousands of times at the start.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+  ~JsonObject() { out_ += '}'; }
+
+  // The model's text (UTF-8, or 8-bit text taken as such).
+  void Text(const char* name, const std::string& text) { String(name, Utf8Of(text)); }
+  void String(const char* name, const std::string& utf8) {
+    Name(name);
+    util::AppendJsonString(out_, utf8);
+  }
+  void Int(const char* name, int value) {
+    Name(name);
+    out_ += std::to_string(value);
+  }
+  void Bool(const char* name, bool value) {
+    Name(name);
+    out_ += value ? "true" : "false";
+  }
+  // A member whose value the caller writes next into the same text.
+  std::string& Member(const char* name) {
+    Name(name);
+    return out_;
+  }
+
+ private:
+  void Name(const char* name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_ += name;
+    out_ += "\":";
+  }
+  std::string& out_;
+  bool first_ = true;
+};
+
+void WriteFont(std::string& out, const platform::Font& font) {
+  JsonObject f(out);
+  f.Text("name", font.name);
+  f.Int("px", font.pixelHeight > 0 ? font.pixelHeight : 13);
+  f.String("color", CssColor(font.color));
+  f.Bool("bold", font.bold);
+  f.Bool("underline", font.underline);
+}
+
+val ParseJson(const std::string& json) {
+  return val::global("JSON").call<val>("parse", json);
 }
 
 // --- Services on the host ---------------------------------------------------------------------
@@ -486,149 +537,146 @@ void Page::Changed(int handle, Change change) {
 
 // --- What the page reads --------------------------------------------------------------------
 
+int Page::IndexOf(const Component* component) const {
+  if (component == nullptr) return -1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].component == component) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 val Page::Describe() {
-  val all = val::array();
+  std::string json = "[";
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     Component& c = *e.component;
-    val d = val::object();
-    d.set("handle", static_cast<int>(i));
-    d.set("id", Text(e.id));
-    d.set("name", Text(c.Name()));
-    int form = -1;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-      if (e.form != nullptr && entries_[k].component == e.form) form = static_cast<int>(k);
-    }
-    d.set("form", form);
-    d.set("kind", std::string(KindName(c.Kind())));
-    d.set("parent", e.parent);
-    d.set("left", c.bounds.left);
-    d.set("top", c.bounds.top);
-    d.set("width", c.bounds.width);
-    d.set("height", c.bounds.height);
-    d.set("font", FontOf(c.font));
-    d.set("color", CssColor(c.color));
-    d.set("tabOrder", c.tabOrder);
-    d.set("accessibleName", Text(c.accessibleName));
-    d.set("decorative", c.decorative);
-    d.set("align", std::string(c.align == platform::Align::Top      ? "top"
-                               : c.align == platform::Align::Client ? "client"
-                                                                    : "none"));
-    int covered = -1;
-    for (size_t k = 0; k < entries_.size(); ++k) {
-      if (c.focusCoveredBy != nullptr && entries_[k].component == c.focusCoveredBy) {
-        covered = static_cast<int>(k);
-      }
-    }
-    d.set("coveredBy", covered);
+    if (i > 0) json += ',';
+    JsonObject d(json);
+    d.Int("handle", static_cast<int>(i));
+    d.Text("id", e.id);
+    d.Text("name", c.Name());
+    d.Int("form", IndexOf(e.form));
+    d.String("kind", KindName(c.Kind()));
+    d.Int("parent", e.parent);
+    d.Int("left", c.bounds.left);
+    d.Int("top", c.bounds.top);
+    d.Int("width", c.bounds.width);
+    d.Int("height", c.bounds.height);
+    WriteFont(d.Member("font"), c.font);
+    d.String("color", CssColor(c.color));
+    d.Int("tabOrder", c.tabOrder);
+    d.Text("accessibleName", c.accessibleName);
+    d.Bool("decorative", c.decorative);
+    d.String("align", c.align == platform::Align::Top      ? "top"
+                      : c.align == platform::Align::Client ? "client"
+                                                           : "none");
+    d.Int("coveredBy", IndexOf(c.focusCoveredBy));
     if (auto* label = dynamic_cast<platform::Label*>(&c)) {
-      d.set("alignment", std::string(label->alignment == platform::Alignment::Center  ? "center"
-                                     : label->alignment == platform::Alignment::Right ? "right"
-                                                                                      : "left"));
-      d.set("transparent", label->transparent);
-      d.set("hand", label->cursor == platform::Cursor::Hand);
-      int labelFor = -1;
-      for (size_t k = 0; k < entries_.size(); ++k) {
-        if (label->focusControl != nullptr && entries_[k].component == label->focusControl) {
-          labelFor = static_cast<int>(k);
-        }
-      }
-      d.set("labelFor", labelFor);
-      d.set("clickable", static_cast<bool>(label->OnClick));
+      d.String("alignment", label->alignment == platform::Alignment::Center  ? "center"
+                            : label->alignment == platform::Alignment::Right ? "right"
+                                                                             : "left");
+      d.Bool("transparent", label->transparent);
+      d.Bool("hand", label->cursor == platform::Cursor::Hand);
+      d.Int("labelFor", IndexOf(label->focusControl));
+      d.Bool("clickable", static_cast<bool>(label->OnClick));
     }
     if (auto* panel = dynamic_cast<platform::Panel*>(&c)) {
-      d.set("bevel", std::string(panel->bevelOuter == platform::BevelCut::Raised    ? "raised"
-                                 : panel->bevelOuter == platform::BevelCut::Lowered ? "lowered"
-                                                                                    : "none"));
+      d.String("bevel", panel->bevelOuter == platform::BevelCut::Raised    ? "raised"
+                        : panel->bevelOuter == platform::BevelCut::Lowered ? "lowered"
+                                                                           : "none");
     }
     if (auto* bevel = dynamic_cast<platform::Bevel*>(&c)) {
-      d.set("bevel", std::string(bevel->style == platform::BevelCut::Raised    ? "raised"
-                                 : bevel->style == platform::BevelCut::Lowered ? "lowered"
-                                                                               : "none"));
-      d.set("shape",
-            std::string(bevel->shape == platform::BevelShape::BottomLine ? "bottomLine" : "box"));
+      d.String("bevel", bevel->style == platform::BevelCut::Raised    ? "raised"
+                        : bevel->style == platform::BevelCut::Lowered ? "lowered"
+                                                                      : "none");
+      d.String("shape", bevel->shape == platform::BevelShape::BottomLine ? "bottomLine" : "box");
     }
-    if (auto* image = dynamic_cast<platform::Image*>(&c)) d.set("resource", Text(image->resource));
+    if (auto* image = dynamic_cast<platform::Image*>(&c)) d.Text("resource", image->resource);
     if (auto* form = dynamic_cast<platform::Form*>(&c)) {
-      d.set("clientWidth", form->clientWidth);
-      d.set("clientHeight", form->clientHeight);
-      d.set("outerWidth", form->outerWidth);
-      d.set("outerHeight", form->outerHeight);
-      d.set("closeOnEscape", form->closeOnEscape);
-      d.set("sizeable", form->borderStyle == platform::BorderStyle::Sizeable);
-      int menu = -1;
-      for (size_t k = 0; k < entries_.size(); ++k) {
-        if (form->Menu() != nullptr && entries_[k].component == form->Menu()) {
-          menu = static_cast<int>(k);
-        }
-      }
-      d.set("menu", menu);
-      d.set("helpKey", static_cast<bool>(form->OnHelpKey));
+      d.Int("clientWidth", form->clientWidth);
+      d.Int("clientHeight", form->clientHeight);
+      d.Int("outerWidth", form->outerWidth);
+      d.Int("outerHeight", form->outerHeight);
+      d.Bool("closeOnEscape", form->closeOnEscape);
+      d.Bool("sizeable", form->borderStyle == platform::BorderStyle::Sizeable);
+      d.Int("menu", IndexOf(form->Menu()));
+      d.Bool("helpKey", static_cast<bool>(form->OnHelpKey));
     }
     if (auto* item = dynamic_cast<platform::MenuItem*>(&c)) {
-      d.set("shortcut", Text(item->shortcut));
-      d.set("items", item->Count());
+      d.Text("shortcut", item->shortcut);
+      d.Int("items", item->Count());
     }
-    d.set("state", State(static_cast<int>(i)));
-    all.call<void>("push", d);
+    WriteState(d.Member("state"), c);
   }
-  return all;
+  json += ']';
+  return ParseJson(json);
+}
+
+void Page::WriteState(std::string& out, Component& c) {
+  JsonObject s(out);
+  s.Bool("visible", c.Visible());
+  s.Bool("enabled", c.Enabled());
+  s.Bool("focused", c.Focused());
+  s.Text("description", c.AccessibleDescription());
+  if (auto* field = dynamic_cast<platform::EntryField*>(&c)) {
+    s.String("text", BytesToUtf8(field->GetText()));
+    s.Int("selStart", field->CaretPosition());
+    s.Int("selLength", field->SelectionLength());
+    s.Bool("readOnly", field->ReadOnly());
+    s.String("background", CssColor(field->Background()));
+    s.String("fontColor", CssColor(field->FontColor()));
+  }
+  // One caption at most: a captioned control, a form or a menu item.
+  if (auto* captioned = dynamic_cast<platform::CaptionedControl*>(&c)) {
+    s.Text("caption", captioned->Caption());
+  } else if (auto* form = dynamic_cast<platform::Form*>(&c)) {
+    s.Text("caption", form->Caption());
+  } else if (auto* item = dynamic_cast<platform::MenuItem*>(&c)) {
+    s.Text("caption", item->Caption());
+  }
+  if (auto* radio = dynamic_cast<platform::RadioButton*>(&c)) s.Bool("checked", radio->Checked());
 }
 
 val Page::State(int handle) {
-  Component& c = At(handle);
-  val s = val::object();
-  s.set("visible", c.Visible());
-  s.set("enabled", c.Enabled());
-  s.set("focused", c.Focused());
-  s.set("description", Text(c.AccessibleDescription()));
-  if (auto* field = dynamic_cast<platform::EntryField*>(&c)) {
-    s.set("text", BytesToUtf8(field->GetText()));
-    s.set("selStart", field->CaretPosition());
-    s.set("selLength", field->SelectionLength());
-    s.set("readOnly", field->ReadOnly());
-    s.set("background", CssColor(field->Background()));
-    s.set("fontColor", CssColor(field->FontColor()));
-  }
-  if (auto* captioned = dynamic_cast<platform::CaptionedControl*>(&c)) {
-    s.set("caption", Text(captioned->Caption()));
-  }
-  if (auto* radio = dynamic_cast<platform::RadioButton*>(&c)) s.set("checked", radio->Checked());
-  if (auto* form = dynamic_cast<platform::Form*>(&c)) s.set("caption", Text(form->Caption()));
-  if (auto* item = dynamic_cast<platform::MenuItem*>(&c)) s.set("caption", Text(item->Caption()));
-  return s;
+  std::string json;
+  WriteState(json, At(handle));
+  return ParseJson(json);
 }
 
 val Page::RichText(int handle) {
   auto* box = dynamic_cast<platform::RichEdit*>(&At(handle));
-  val r = val::object();
-  val runs = val::array();
-  if (box == nullptr) return r;
-  const std::string& text = box->Text();
-  const int n = static_cast<int>(text.size());
-  // Runs of one attribute set within a line; a line break (CR LF) is a run of its own.
-  for (int i = 0; i < n;) {
-    val run = val::object();
-    if (text[i] == '\r' || text[i] == '\n') {
-      const bool pair = text[i] == '\r' && i + 1 < n && text[i + 1] == '\n';
-      run.set("text", std::string("\n"));
-      runs.call<void>("push", run);
-      i += pair ? 2 : 1;
-      continue;
+  if (box == nullptr) return val::object();
+  std::string json;
+  {
+    JsonObject r(json);
+    std::string& runs = r.Member("runs");
+    runs += '[';
+    const std::string& text = box->Text();
+    const int n = static_cast<int>(text.size());
+    // Runs of one attribute set within a line; a line break (CR LF) is a run of its own.
+    for (int i = 0; i < n;) {
+      if (i > 0) runs += ',';
+      JsonObject run(runs);
+      if (text[i] == '\r' || text[i] == '\n') {
+        const bool pair = text[i] == '\r' && i + 1 < n && text[i + 1] == '\n';
+        run.String("text", "\n");
+        i += pair ? 2 : 1;
+        continue;
+      }
+      const platform::TextAttributes& a = box->AttributesAt(i);
+      int end = i + 1;
+      while (end < n && text[end] != '\r' && text[end] != '\n' && box->AttributesAt(end) == a)
+        ++end;
+      run.String("text", BytesToUtf8(text.substr(i, end - i)));
+      run.String("color", CssColor(a.color));
+      run.Int("points", a.size);
+      run.Text("name", a.name);
+      run.Bool("bold", a.bold);
+      i = end;
     }
-    const platform::TextAttributes& a = box->AttributesAt(i);
-    int end = i + 1;
-    while (end < n && text[end] != '\r' && text[end] != '\n' && box->AttributesAt(end) == a) ++end;
-    run.set("text", BytesToUtf8(text.substr(i, end - i)));
-    run.set("color", CssColor(a.color));
-    run.set("points", a.size);
-    run.set("name", Text(a.name));
-    run.set("bold", a.bold);
-    runs.call<void>("push", run);
-    i = end;
+    runs += ']';
   }
-  r.set("runs", runs);
-  return r;
+  return ParseJson(json);
 }
 
 void Page::AddTabStops(const Component& container, val& chain) {

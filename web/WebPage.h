@@ -111,6 +111,10 @@ class Page {
   void Changed(int handle, platform::Change change);
   void Guarded(const std::function<void()>& action);
   platform::Component& At(int handle) const;
+  // The handle of a registered component, -1 for none.
+  int IndexOf(const platform::Component* component) const;
+  // A component's state as a JSON object (State).
+  void WriteState(std::string& out, platform::Component& component);
   void AddTabStops(const platform::Component& container, emscripten::val& chain);
 
   emscripten::val host_;
