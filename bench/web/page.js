@@ -2,8 +2,8 @@
 // HTML and the fonts, with and without the fonts) and its time to first render in Debian's
 // headless Chromium, cold (a new browser profile: nothing cached) and warm (the same profile
 // loading it again), the median of RUNS runs each. First render: from the start of the
-// navigation until the window is drawn and its model runs (window.brevanto.ready), and the
-// browser's first contentful paint beside it.
+// navigation until the browser has painted the window, its model running (the page's mark
+// brevanto-drawn), with the page's steps before it and the first contentful paint beside it.
 // Usage: node bench/web/page.js SITE_DIR [RUNS]   (run from the repository; needs web/test's
 // node_modules: `cd web/test && npm ci`)
 'use strict';
@@ -53,17 +53,34 @@ function median(values) {
   return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
 }
 
-// ready: the page's own mark, set when window.brevanto.ready resolves. seen: when the driver
-// could first look, after the page's load event (every picture and font in) and a round trip
-// to the browser; it overstates the page's start by that wait.
+// The page's own marks (app.js), from the start of the navigation: module (the WebAssembly
+// module instantiated and started), model (the program's windows created, settings read), ready
+// (the window built and in the document, its model running), drawn (the browser painted the
+// window's text in the window's fonts: the window is on the screen and usable: the moment the
+// figures call "window drawn"), and the browser's first contentful paint (the loading text).
+// seen: when the driver could first look, after the page's load event and a round trip to the
+// browser; it overstates the page's start by that wait.
 async function load(page, url) {
   await page.goto(url);
   return page.evaluate(async () => {
     await window.brevanto.ready;
     const seen = performance.now();
-    const mark = performance.getEntriesByName('brevanto-ready')[0];
-    const fcp = performance.getEntriesByName('first-contentful-paint')[0];
-    return { ready: mark ? mark.startTime : NaN, seen, fcp: fcp ? fcp.startTime : NaN };
+    const at = (name) => {
+      const e = performance.getEntriesByName(name)[0];
+      return e ? e.startTime : NaN;
+    };
+    // The paint is reported after it happened: up to 5 s.
+    for (let i = 0; i < 250 && !performance.getEntriesByName('brevanto-drawn').length; ++i) {
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    return {
+      module: at('brevanto-module'),
+      model: at('brevanto-model'),
+      ready: at('brevanto-ready'),
+      drawn: at('brevanto-drawn'),
+      fcp: at('first-contentful-paint'),
+      seen,
+    };
   });
 }
 
@@ -91,21 +108,28 @@ async function firstRender() {
     await server.close();
   }
   const ms = (v) => `${v.toFixed(1).padStart(7)} ms`;
-  console.log(
-    `first render, headless Chromium, median of ${runs} runs   window ready   first paint` +
-      '   seen by the driver',
-  );
+  const columns = [
+    ['module', 'module'],
+    ['model', 'model'],
+    ['ready', 'ready'],
+    ['drawn', 'WINDOW DRAWN'],
+    ['fcp', 'first paint'],
+    ['seen', 'seen'],
+  ];
+  console.log(`first render, headless Chromium, median of ${runs} runs, ms from the navigation's start`);
+  console.log('        ' + columns.map(([, title]) => title.padStart(12)).join(''));
   for (const [name, list] of [
     ['cold', cold],
     ['warm', warm],
   ]) {
     console.log(
-      `  ${name}                                          ${ms(median(list.map((r) => r.ready)))}` +
-        `  ${ms(median(list.map((r) => r.fcp)))}  ${ms(median(list.map((r) => r.seen)))}`,
+      `  ${name.padEnd(6)}` + columns.map(([key]) => ms(median(list.map((r) => r[key]))).padStart(12)).join(''),
     );
   }
-  console.log('  (window ready: the page marks it; seen: after the load event and a round trip)');
-  console.log('  (goal: warm window ready <= 150 ms)');
+  console.log('  (module: WebAssembly instantiated; model: windows created, settings read; ready: the');
+  console.log('   window in the document, its model running; WINDOW DRAWN: painted in its fonts and');
+  console.log('   usable; first paint: the loading text; seen: by the driver after the load event)');
+  console.log('  (goal: warm window drawn <= 150 ms)');
 }
 
 weight();

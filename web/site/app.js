@@ -17,6 +17,13 @@
     rejectReady = reject;
   });
 
+  // The window is drawn in its two fonts only (font-display: block): both are asked for now,
+  // beside the module, where the bold one would be asked for only once the built window is
+  // first laid out.
+  if (document.fonts && document.fonts.load) {
+    for (const font of ['13px Tahoma', 'bold 13px Tahoma']) document.fonts.load(font).catch(() => {});
+  }
+
   const app = document.getElementById('app');
   const closedView = document.getElementById('closed');
   const announcer = document.getElementById('announcer');
@@ -52,6 +59,10 @@
   function whenIdle(action) {
     if (window.requestIdleCallback) window.requestIdleCallback(action, { timeout: 1000 });
     else setTimeout(action, 200);
+  }
+  // After the next frame is drawn: nothing of the first frame waits for the action.
+  function afterNextFrame(action) {
+    requestAnimationFrame(() => setTimeout(action, 0));
   }
 
   function askDecimalKey() {
@@ -1027,6 +1038,7 @@
     app.textContent = '';
     decimalTold = decimal !== null;
     page = new Module.Page(host, decimalTold ? decimal : '.');
+    performance.mark('brevanto-model');
     comps = page.describe();
     mainForm = page.handleOf('frmCorvane');
     // Built and set while detached, then put into the document at once: the browser styles and
@@ -1038,11 +1050,12 @@
       if (c.kind === 'Form' && c.handle !== mainForm) viewers.append(buildViewer(c, children));
     }
     for (const c of comps) showState(c, c.state);
+    markDrawn(win);
     app.append(win);
     document.body.append(viewers);
     app.removeAttribute('aria-busy');
     focusMainWindow(true);
-    if (!decimalTold) whenIdle(tellDecimalKey);
+    if (!decimalTold) afterNextFrame(() => whenIdle(tellDecimalKey));
   }
 
   // Exit: the settings are saved as when the desktop's window closes, and the page shows that
@@ -1084,17 +1097,72 @@
     if (document.visibilityState === 'hidden') saveSettings();
   });
 
-  BrevantoPage()
+  // The page's start in marks of the Performance API, for its figures: brevanto-module (the
+  // WebAssembly module instantiated and started), brevanto-model (the program's windows
+  // created, settings read), brevanto-ready (the window built, in the document, its model
+  // running: brevanto.ready resolves) and brevanto-drawn (the browser painted the window's
+  // text in the window's fonts: the regular and the bold one).
+  let drawnWatched = false;
+  function markDrawn(win) {
+    if (drawnWatched || !window.PerformanceObserver || !window.PerformanceElementTiming) return;
+    drawnWatched = true;
+    const wanted = new Set(['brevanto-title', 'brevanto-label']);
+    let last = 0;
+    const observer = new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (!wanted.delete(entry.identifier)) continue;
+        last = Math.max(last, entry.renderTime || entry.loadTime);
+      }
+      if (wanted.size === 0) {
+        observer.disconnect();
+        performance.mark('brevanto-drawn', { startTime: last });
+      }
+    });
+    observer.observe({ type: 'element', buffered: true });
+    const title = win.querySelector('.titlebar');
+    const regular = [...win.querySelectorAll('.label')].find((l) => l.style.fontWeight !== 'bold');
+    const label = regular && regular.querySelector('.caption');
+    if (title) title.setAttribute('elementtiming', 'brevanto-title');
+    if (label) label.setAttribute('elementtiming', 'brevanto-label');
+  }
+
+  function startFailed(error) {
+    app.textContent = 'Brevanto could not start: ' + error;
+    rejectReady(error);
+  }
+
+  // The module compiled while the page loaded (index.html), or, where that failed (a server
+  // that does not send .wasm files as application/wasm), compiled from its bytes.
+  const options = {};
+  const early = window.brevantoModule;
+  if (early) {
+    options.instantiateWasm = (imports, receive) => {
+      early
+        .then((module) =>
+          WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)),
+        )
+        .catch(() =>
+          fetch('brevanto_page.wasm', { credentials: 'same-origin' })
+            .then((response) => {
+              if (!response.ok) throw new Error('brevanto_page.wasm: ' + response.status);
+              return response.arrayBuffer();
+            })
+            .then((bytes) => WebAssembly.instantiate(bytes, imports))
+            .then((result) => receive(result.instance, result.module)),
+        )
+        .catch(startFailed);
+      return {};
+    };
+  }
+
+  BrevantoPage(options)
     .then((module) => {
+      performance.mark('brevanto-module');
       Module = module;
       startProgram();
       brevanto.page = () => page;
-      // The moment the window is drawn and its model runs, for the page's figures.
       performance.mark('brevanto-ready');
       resolveReady();
     })
-    .catch((error) => {
-      app.textContent = 'Brevanto could not start: ' + error;
-      rejectReady(error);
-    });
+    .catch(startFailed);
 })();

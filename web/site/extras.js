@@ -5,10 +5,16 @@
 
 const batchSection = document.getElementById('batch');
 
-if ('serviceWorker' in navigator) {
+// Registered once the page has loaded: a first visit's worker fetches and keeps the whole site,
+// which is not to compete with the window's start.
+function registerWorker() {
   navigator.serviceWorker.register('sw.js').catch((e) => {
     console.warn('Brevanto works online only here: ' + e.message);
   });
+}
+if ('serviceWorker' in navigator) {
+  if (document.readyState === 'complete') registerWorker();
+  else window.addEventListener('load', registerWorker, { once: true });
 }
 
 // --- Batch (CSV) --------------------------------------------------------------------------

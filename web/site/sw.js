@@ -1,10 +1,14 @@
 // Brevanto's service worker: the site is kept in a cache when the page is first loaded, so that
-// it starts again without a network, and quickly. A file in the cache is served from it at once
-// and fetched again behind it, so a new build of the site is the one shown from the next start
-// on; a file not yet cached comes from the network and is kept. A new VERSION starts a new
-// cache and drops the old ones.
+// it starts again without a network, and quickly. Every file of the site is answered from the
+// cache; where the browser can, straight from it without starting this worker (a static route),
+// which saves the worker's start on every page start. A file the cache does not hold comes from
+// the network.
+// VERSION names the build: `make web` writes a digest of the site's files into it, so a new
+// build is a new worker. The browser fetches this file again whenever the page is opened with a
+// network; a new one installs beside the old (its own cache, filled from the network), takes
+// over, drops the old caches, and the next start shows the new build.
 'use strict';
-const VERSION = 'brevanto-site-1';
+const VERSION = 'brevanto-site-@SITE_DIGEST@';
 
 // Without these the page cannot start; the rest is kept as far as it exists.
 const REQUIRED = ['./', 'index.html', 'app.js', 'page.css', 'brevanto_page.js', 'brevanto_page.wasm'];
@@ -23,9 +27,19 @@ const OPTIONAL = [
 self.addEventListener('install', (event) => {
   event.waitUntil(
     (async () => {
+      if (event.addRoutes && self.URLPattern) {
+        const scope = new URL(self.registration.scope).pathname;
+        await event.addRoutes({
+          condition: { urlPattern: new URLPattern({ pathname: scope + '*' }) },
+          source: { cacheName: VERSION },
+        });
+      }
       const cache = await caches.open(VERSION);
-      await cache.addAll(REQUIRED);
-      await Promise.all(OPTIONAL.map((url) => cache.add(url).catch(() => undefined)));
+      // Fetched past the browser's HTTP cache: the files of this build, not older copies.
+      await cache.addAll(REQUIRED.map((url) => new Request(url, { cache: 'no-cache' })));
+      await Promise.all(
+        OPTIONAL.map((url) => cache.add(new Request(url, { cache: 'no-cache' })).catch(() => undefined)),
+      );
       await self.skipWaiting();
     })(),
   );
@@ -42,21 +56,14 @@ self.addEventListener('activate', (event) => {
   );
 });
 
+// Where the browser has no static routes.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(
     (async () => {
       const cache = await caches.open(VERSION);
-      const cached = await cache.match(request, { ignoreSearch: true });
-      const fresh = fetch(request).then(async (response) => {
-        if (response.ok) await cache.put(request, response.clone());
-        return response;
-      });
-      if (!cached) return fresh;
-      // Answered from the cache at once; the copy is brought up to date behind it.
-      event.waitUntil(fresh.catch(() => undefined));
-      return cached;
+      return (await cache.match(request, { ignoreSearch: true })) || fetch(request);
     })(),
   );
 });
