@@ -32,10 +32,11 @@ require(modulePath)().then((Batch) => {
   if (files.length === 0) throw new Error(`no .csv samples in ${samples}`);
   for (const f of files) {
     const file = path.join(samples, f);
-    const text = fs.readFileSync(file, 'utf8');
+    // The file's bytes, as the program reads them.
+    const bytes = fs.readFileSync(file);
     for (const options of optionSets) {
       const expected = native(file, options);
-      const got = Batch.sizeCsv(text, options.join('\n'));
+      const got = Batch.sizeCsv(bytes, options.join('\n'));
       ++compared;
       for (const key of ['status', 'output', 'errors']) {
         // The program names its file in its messages; the module's file is standard input.

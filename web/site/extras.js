@@ -84,8 +84,12 @@ function buildBatch(section) {
     download.hidden = true;
     errors.hidden = true;
     try {
-      const [text, module] = await Promise.all([file.text(), loadBatchModule()]);
-      const result = module.sizeCsv(text, '');
+      // The file's bytes as they are, as brevanto-size reads them (no decoding here).
+      const [bytes, module] = await Promise.all([
+        file.arrayBuffer().then((b) => new Uint8Array(b)),
+        loadBatchModule(),
+      ]);
+      const result = module.sizeCsv(bytes, '');
       const rows = Math.max(0, result.output.split('\n').filter((l) => l !== '').length - 1);
       if (lastUrl) URL.revokeObjectURL(lastUrl);
       if (result.output) {
@@ -115,15 +119,29 @@ function buildBatch(section) {
     if (input.files && input.files[0]) size(input.files[0]);
     input.value = '';
   });
-  zone.addEventListener('dragover', (e) => {
-    e.preventDefault();
-    zone.classList.add('batch-over');
+  // Files are taken by the drop area only. Dropped anywhere else, the browser would leave the
+  // page to show the file: there the drop is refused (the pointer says so) and nothing happens.
+  // Text dragged into a box is the box's own, as on the desktop.
+  const carriesFiles = (e) => e.dataTransfer && [...e.dataTransfer.types].includes('Files');
+  for (const type of ['dragenter', 'dragover']) {
+    document.addEventListener(type, (e) => {
+      if (!carriesFiles(e)) return;
+      e.preventDefault();
+      const inZone = zone.contains(e.target);
+      e.dataTransfer.dropEffect = inZone ? 'copy' : 'none';
+      zone.classList.toggle('batch-over', inZone);
+    });
+  }
+  document.addEventListener('dragleave', (e) => {
+    // Left for another element inside the area: still over it.
+    if (!e.relatedTarget || !zone.contains(e.relatedTarget)) zone.classList.remove('batch-over');
   });
-  zone.addEventListener('dragleave', () => zone.classList.remove('batch-over'));
-  zone.addEventListener('drop', (e) => {
+  document.addEventListener('drop', (e) => {
+    if (!carriesFiles(e)) return;
     e.preventDefault();
     zone.classList.remove('batch-over');
-    const file = e.dataTransfer && e.dataTransfer.files && e.dataTransfer.files[0];
+    if (!zone.contains(e.target)) return;
+    const file = e.dataTransfer.files[0];
     if (file) size(file);
   });
 }

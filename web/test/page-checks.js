@@ -1,6 +1,11 @@
-// Checks of the page beyond the boxes' states: what a screen reader finds, and the start offline.
+// Checks of the page beyond the boxes' states: what a screen reader finds, CSV batches chosen and
+// dropped, the start offline and a new build of the site.
 'use strict';
-const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync, spawnSync } = require('child_process');
+const { serve } = require('./server');
 
 async function open(browser, url) {
   const context = await browser.newContext({ locale: 'en-US' });
@@ -112,6 +117,81 @@ const checks = {
     }
   },
 
+  // A CSV file dropped on the batch area, as a browser delivers a dragged file (dragenter,
+  // dragover and drop carrying it, on an element inside the area), is sized in the page: the
+  // file offered is, byte for byte, what brevanto-size --csv writes for the same file, and
+  // nothing leaves the computer: after the drop the browser sends no request but a plain GET of
+  // the site's own files, and the server receives nothing else. A file dropped on the window
+  // instead is kept from the browser, which would leave the page to show it, and not sized.
+  async drop(browser, url, { sizeBin, samplesDir, server }) {
+    if (!sizeBin) throw new Error('no brevanto-size to compare with (BREVANTO_SIZE)');
+    const { context, page } = await open(browser, url);
+    const sent = [];
+    context.on('request', (r) => sent.push({ method: r.method(), url: r.url(), body: r.postData() }));
+    const dropOn = (selector, name, bytes) =>
+      page.evaluate(
+        ({ selector, name, base64 }) => {
+          const data = new DataTransfer();
+          const content = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          data.items.add(new File([content], name, { type: 'text/csv' }));
+          const target = document.querySelector(selector);
+          const taken = {};
+          for (const type of ['dragenter', 'dragover', 'drop']) {
+            const e = new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data });
+            target.dispatchEvent(e);
+            taken[type] = e.defaultPrevented;
+          }
+          return taken;
+        },
+        { selector, name, base64: bytes.toString('base64') },
+      );
+    try {
+      const samples = fs.readdirSync(samplesDir).filter((n) => n.endsWith('.csv')).sort();
+      for (const f of samples) {
+        const file = path.join(samplesDir, f);
+        const expected = spawnSync(sizeBin, [`--csv=${file}`], { encoding: 'buffer' }).stdout;
+        const server0 = server.requests.length;
+        sent.length = 0;
+        const taken = await dropOn('#batchDrop label', f, fs.readFileSync(file));
+        if (!taken.dragover || !taken.drop) {
+          throw new Error(`${f}: the drop area did not take the file: ${JSON.stringify(taken)}`);
+        }
+        await page.waitForSelector('#batchDownload:not([hidden])', { timeout: 20000 });
+        const offered = await page.evaluate(async () => {
+          const a = document.getElementById('batchDownload');
+          const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
+          let binary = '';
+          for (const b of bytes) binary += String.fromCharCode(b);
+          return { name: a.download, base64: btoa(binary), status: document.getElementById('batchStatus').textContent };
+        });
+        const got = Buffer.from(offered.base64, 'base64');
+        if (!got.equals(expected)) {
+          throw new Error(`${f}: the page offers ${JSON.stringify(got.toString('latin1').slice(0, 300))}, ` +
+                          `brevanto-size writes ${JSON.stringify(expected.toString('latin1').slice(0, 300))}`);
+        }
+        if (offered.name !== f.replace(/\.csv$/, '-sized.csv') || !offered.status.startsWith(f)) {
+          throw new Error(`${f}: offered as "${offered.name}", the status says "${offered.status}"`);
+        }
+        const away = sent.filter(
+          (r) => !/^(blob|data):/.test(r.url) && !(r.method === 'GET' && r.url.startsWith(url) && !r.body),
+        );
+        const received = server.requests.slice(server0).filter((r) => r.method !== 'GET' || r.bodyBytes > 0);
+        if (away.length || received.length) {
+          throw new Error(`${f}: sent ${JSON.stringify(away)}; the server received ${JSON.stringify(received)}`);
+        }
+        await page.evaluate(() => (document.getElementById('batchDownload').hidden = true));
+      }
+      const beside = await dropOn('#txtScfm', 'valves.csv', Buffer.from('tag,mode\n'));
+      if (!beside.drop) {
+        throw new Error(`a file dropped on the window was not refused: ${JSON.stringify(beside)}`);
+      }
+      const shown = await page.evaluate(() => document.getElementById('batchDownload').hidden);
+      if (!shown) throw new Error('a file dropped on the window was sized');
+    } finally {
+      await context.close();
+    }
+  },
+
   // Once loaded, the page starts again with the network gone: the service worker serves it.
   async offline(browser, url) {
     const { context, page } = await open(browser, url);
@@ -133,6 +213,59 @@ const checks = {
       if (m3 !== '2.83') throw new Error(`offline, 100 SCFM shows ${m3} m3/min`);
     } finally {
       await context.close();
+    }
+  },
+
+  // A new build of the site is taken. A copy of the site is loaded (its worker keeps it), then
+  // changed as a new build changes it: the page started again still shows the kept copy; once
+  // the new files' digest is written into sw.js (stamp-site.cmake, as make web does) the
+  // browser finds a new worker, which takes over, and the next start shows the new build.
+  async update(browser, url, { siteDir }) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'brevanto-site-'));
+    fs.cpSync(siteDir, dir, { recursive: true });
+    const copy = await serve(dir);
+    const context = await browser.newContext({ locale: 'en-US' });
+    const within = (promise, what) =>
+      Promise.race([
+        promise,
+        new Promise((_, reject) => setTimeout(() => reject(new Error(`no ${what} within 10 s`)), 10000)),
+      ]);
+    try {
+      const page = await context.newPage();
+      page.on('dialog', (d) => d.accept());
+      const start = async () => {
+        await page.evaluate(() => window.brevanto.ready);
+        return page.evaluate(() => document.querySelector('meta[name="brevanto-build"]') !== null);
+      };
+      await page.goto(copy.url);
+      await start();
+      await within(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 'service worker');
+      const index = path.join(dir, 'index.html');
+      fs.writeFileSync(
+        index,
+        fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="brevanto-build" content="2">'),
+      );
+      await page.reload();
+      if (await start()) throw new Error('a start showed the changed file before its build was named');
+      execFileSync('cmake', [`-DSITE_DIR=${dir}`, '-P', path.join(__dirname, '..', 'stamp-site.cmake')]);
+      // The browser looks for a new worker when the page is opened; asked here at once.
+      await within(
+        page.evaluate(async () => {
+          const taken = new Promise((r) =>
+            navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }),
+          );
+          await (await navigator.serviceWorker.getRegistration()).update();
+          await taken;
+          return true;
+        }),
+        'new service worker',
+      );
+      await page.reload();
+      if (!(await start())) throw new Error('the start after the new build still shows the old one');
+    } finally {
+      await context.close();
+      await copy.close();
+      fs.rmSync(dir, { recursive: true, force: true });
     }
   },
 };

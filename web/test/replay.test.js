@@ -3,11 +3,12 @@
 // box's text, read-only state, background and font colour, and the dialogs shown, must be what
 // brevanto-replay writes for the same action. A script fails at its first difference. Then the
 // accessibility tree: the boxes named as on the desktop, a live region that tells the result,
-// and the page started again offline from its service worker.
+// CSV files chosen and dropped, the page started again offline from its service worker, and a
+// new build of the site taken (page-checks.js).
 //
 // Usage: node replay.test.js SITE_DIR BREVANTO_REPLAY SCRIPTS_DIR [NAME...]
-// NAME picks scripts (without .jsonl) or checks (accessibility, batch, offline); BREVANTO_SIZE
-// names the native brevanto-size the batch check compares with.
+// NAME picks scripts (without .jsonl) or checks (accessibility, batch, drop, offline, update);
+// BREVANTO_SIZE names the native brevanto-size the batch checks compare with.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -184,6 +185,8 @@ async function main() {
       if (only.length && !only.includes(name)) continue;
       try {
         await check(browser, server.url, {
+          server,
+          siteDir,
           replayBin,
           scriptsDir,
           sizeBin: process.env.BREVANTO_SIZE,

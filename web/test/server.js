@@ -20,11 +20,16 @@ const TYPES = {
   '.csv': 'text/csv',
 };
 
-// Resolves to {url, close()}. maxAge: seconds a browser may keep a file without asking again
-// (0: it asks every time).
+// Resolves to {url, close(), requests}. maxAge: seconds a browser may keep a file without asking
+// again (0: it asks every time). requests: every request received, {method, path, bodyBytes},
+// in order.
 function serve(root, { maxAge = 0 } = {}) {
   root = path.resolve(root);
+  const requests = [];
   const server = http.createServer((req, res) => {
+    const entry = { method: req.method, path: req.url, bodyBytes: 0 };
+    requests.push(entry);
+    req.on('data', (chunk) => (entry.bodyBytes += chunk.length));
     let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (rel.endsWith('/')) rel += 'index.html';
     const file = path.join(root, rel);
@@ -49,6 +54,7 @@ function serve(root, { maxAge = 0 } = {}) {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
+        requests,
         close: () => new Promise((r) => server.close(r)),
       });
     });
