@@ -57,7 +57,8 @@ function median(values) {
 // module instantiated and started), model (the program's windows created, settings read), ready
 // (the window built and in the document, its model running), drawn (the browser painted the
 // window's text in the window's fonts: the window is on the screen and usable: the moment the
-// figures call "window drawn"), and the browser's first contentful paint (the loading text).
+// figures call "window drawn"), and the browser's first contentful paint (the window's, or the
+// loading text, shown when the start takes over 300 ms).
 // seen: when the driver could first look, after the page's load event and a round trip to the
 // browser; it overstates the page's start by that wait.
 async function load(page, url) {
@@ -128,7 +129,7 @@ async function firstRender() {
   }
   console.log('  (module: WebAssembly instantiated; model: windows created, settings read; ready: the');
   console.log('   window in the document, its model running; WINDOW DRAWN: painted in its fonts and');
-  console.log('   usable; first paint: the loading text; seen: by the driver after the load event)');
+  console.log('   usable; first paint: the first text painted; seen: by the driver after the load event)');
   console.log('  (goal: warm window drawn <= 150 ms)');
 }
 

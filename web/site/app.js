@@ -25,6 +25,12 @@
   }
 
   const app = document.getElementById('app');
+  // Nothing is drawn before the window, unless its start takes long (a slow network): the
+  // first frame with text is the window's, so the text's first layout is done once, for it.
+  setTimeout(() => {
+    const loading = document.getElementById('loading');
+    if (!page && loading) loading.hidden = false;
+  }, 300);
   const closedView = document.getElementById('closed');
   const announcer = document.getElementById('announcer');
 

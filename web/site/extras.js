@@ -146,4 +146,8 @@ function buildBatch(section) {
   });
 }
 
-if (batchSection) buildBatch(batchSection);
+// Built after the window (its first frame is the window's alone).
+if (batchSection) {
+  const ready = window.brevanto && window.brevanto.ready;
+  (ready || Promise.resolve()).catch(() => undefined).then(() => buildBatch(batchSection));
+}
