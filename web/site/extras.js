@@ -146,8 +146,10 @@ function buildBatch(section) {
   });
 }
 
-// Built after the window (its first frame is the window's alone).
+// Built after the window's first frame (that frame is the window's alone).
 if (batchSection) {
   const ready = window.brevanto && window.brevanto.ready;
-  (ready || Promise.resolve()).catch(() => undefined).then(() => buildBatch(batchSection));
+  (ready || Promise.resolve())
+    .catch(() => undefined)
+    .then(() => requestAnimationFrame(() => setTimeout(() => buildBatch(batchSection), 0)));
 }

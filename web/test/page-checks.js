@@ -128,8 +128,9 @@ const checks = {
     const { context, page } = await open(browser, url);
     const sent = [];
     context.on('request', (r) => sent.push({ method: r.method(), url: r.url(), body: r.postData() }));
-    const dropOn = (selector, name, bytes) =>
-      page.evaluate(
+    const dropOn = async (selector, name, bytes) => {
+      await page.waitForSelector(selector);
+      return page.evaluate(
         ({ selector, name, base64 }) => {
           const data = new DataTransfer();
           const content = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -145,6 +146,7 @@ const checks = {
         },
         { selector, name, base64: bytes.toString('base64') },
       );
+    };
     try {
       const samples = fs.readdirSync(samplesDir).filter((n) => n.endsWith('.csv')).sort();
       for (const f of samples) {
