@@ -118,13 +118,13 @@ async function firstRender() {
     ['seen', 'seen'],
   ];
   console.log(`first render, headless Chromium, median of ${runs} runs, ms from the navigation's start`);
-  console.log('        ' + columns.map(([, title]) => title.padStart(12)).join(''));
+  console.log('        ' + columns.map(([, title]) => title.padStart(13)).join(''));
   for (const [name, list] of [
     ['cold', cold],
     ['warm', warm],
   ]) {
     console.log(
-      `  ${name.padEnd(6)}` + columns.map(([key]) => ms(median(list.map((r) => r[key]))).padStart(12)).join(''),
+      `  ${name.padEnd(6)}` + columns.map(([key]) => ms(median(list.map((r) => r[key]))).padStart(13)).join(''),
     );
   }
   console.log('  (module: WebAssembly instantiated; model: windows created, settings read; ready: the');
