@@ -117,15 +117,14 @@ async function firstRender() {
     ['fcp', 'first paint'],
     ['seen', 'seen'],
   ];
-  console.log(`first render, headless Chromium, median of ${runs} runs, ms from the navigation's start`);
+  console.log(`first render, headless Chromium, median of ${runs} runs, ms from the navigation`);
   console.log('        ' + columns.map(([, title]) => title.padStart(13)).join(''));
   for (const [name, list] of [
     ['cold', cold],
     ['warm', warm],
   ]) {
-    console.log(
-      `  ${name.padEnd(6)}` + columns.map(([key]) => ms(median(list.map((r) => r[key]))).padStart(13)).join(''),
-    );
+    const cells = columns.map(([key]) => ms(median(list.map((r) => r[key]))).padStart(13));
+    console.log(`  ${name.padEnd(6)}` + cells.join(''));
   }
   console.log('  (module: WebAssembly instantiated; model: windows created, settings read; ready: the');
   console.log('   window in the document, its model running; WINDOW DRAWN: painted in its fonts and');

@@ -21,7 +21,9 @@
   // beside the module, where the bold one would be asked for only once the built window is
   // first laid out.
   if (document.fonts && document.fonts.load) {
-    for (const font of ['13px Tahoma', 'bold 13px Tahoma']) document.fonts.load(font).catch(() => {});
+    for (const font of ['13px Tahoma', 'bold 13px Tahoma']) {
+      document.fonts.load(font).catch(() => {});
+    }
   }
 
   const app = document.getElementById('app');

@@ -37,9 +37,8 @@ self.addEventListener('install', (event) => {
       const cache = await caches.open(VERSION);
       // Fetched past the browser's HTTP cache: the files of this build, not older copies.
       await cache.addAll(REQUIRED.map((url) => new Request(url, { cache: 'no-cache' })));
-      await Promise.all(
-        OPTIONAL.map((url) => cache.add(new Request(url, { cache: 'no-cache' })).catch(() => undefined)),
-      );
+      const keep = (url) => cache.add(new Request(url, { cache: 'no-cache' })).catch(() => undefined);
+      await Promise.all(OPTIONAL.map(keep));
       await self.skipWaiting();
     })(),
   );

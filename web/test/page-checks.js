@@ -127,7 +127,9 @@ const checks = {
     if (!sizeBin) throw new Error('no brevanto-size to compare with (BREVANTO_SIZE)');
     const { context, page } = await open(browser, url);
     const sent = [];
-    context.on('request', (r) => sent.push({ method: r.method(), url: r.url(), body: r.postData() }));
+    context.on('request', (r) =>
+      sent.push({ method: r.method(), url: r.url(), body: r.postData() }),
+    );
     const dropOn = async (selector, name, bytes) => {
       await page.waitForSelector(selector);
       return page.evaluate(
@@ -164,22 +166,29 @@ const checks = {
           const bytes = new Uint8Array(await (await fetch(a.href)).arrayBuffer());
           let binary = '';
           for (const b of bytes) binary += String.fromCharCode(b);
-          return { name: a.download, base64: btoa(binary), status: document.getElementById('batchStatus').textContent };
+          const status = document.getElementById('batchStatus').textContent;
+          return { name: a.download, base64: btoa(binary), status };
         });
         const got = Buffer.from(offered.base64, 'base64');
         if (!got.equals(expected)) {
-          throw new Error(`${f}: the page offers ${JSON.stringify(got.toString('latin1').slice(0, 300))}, ` +
-                          `brevanto-size writes ${JSON.stringify(expected.toString('latin1').slice(0, 300))}`);
+          const show = (b) => JSON.stringify(b.toString('latin1').slice(0, 300));
+          throw new Error(`${f}: the page offers ${show(got)}, brevanto-size writes ${show(expected)}`);
         }
         if (offered.name !== f.replace(/\.csv$/, '-sized.csv') || !offered.status.startsWith(f)) {
           throw new Error(`${f}: offered as "${offered.name}", the status says "${offered.status}"`);
         }
         const away = sent.filter(
-          (r) => !/^(blob|data):/.test(r.url) && !(r.method === 'GET' && r.url.startsWith(url) && !r.body),
+          (r) =>
+            !/^(blob|data):/.test(r.url) &&
+            !(r.method === 'GET' && r.url.startsWith(url) && !r.body),
         );
-        const received = server.requests.slice(server0).filter((r) => r.method !== 'GET' || r.bodyBytes > 0);
+        const received = server.requests
+          .slice(server0)
+          .filter((r) => r.method !== 'GET' || r.bodyBytes > 0);
         if (away.length || received.length) {
-          throw new Error(`${f}: sent ${JSON.stringify(away)}; the server received ${JSON.stringify(received)}`);
+          throw new Error(
+            `${f}: sent ${JSON.stringify(away)}; the server received ${JSON.stringify(received)}`,
+          );
         }
         await page.evaluate(() => (document.getElementById('batchDownload').hidden = true));
       }
@@ -230,7 +239,9 @@ const checks = {
     const within = (promise, what) =>
       Promise.race([
         promise,
-        new Promise((_, reject) => setTimeout(() => reject(new Error(`no ${what} within 10 s`)), 10000)),
+        new Promise((_, reject) =>
+          setTimeout(() => reject(new Error(`no ${what} within 10 s`)), 10000),
+        ),
       ]);
     try {
       const page = await context.newPage();
@@ -241,15 +252,19 @@ const checks = {
       };
       await page.goto(copy.url);
       await start();
-      await within(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 'service worker');
-      const index = path.join(dir, 'index.html');
-      fs.writeFileSync(
-        index,
-        fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="brevanto-build" content="2">'),
+      await within(
+        page.evaluate(() => navigator.serviceWorker.ready.then(() => true)),
+        'service worker',
       );
+      const index = path.join(dir, 'index.html');
+      const marker = '<meta name="brevanto-build" content="2">';
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', '<head>\n' + marker));
       await page.reload();
-      if (await start()) throw new Error('a start showed the changed file before its build was named');
-      execFileSync('cmake', [`-DSITE_DIR=${dir}`, '-P', path.join(__dirname, '..', 'stamp-site.cmake')]);
+      if (await start()) {
+        throw new Error('a start showed the changed file before its build was named');
+      }
+      const stamp = path.join(__dirname, '..', 'stamp-site.cmake');
+      execFileSync('cmake', [`-DSITE_DIR=${dir}`, '-P', stamp]);
       // The browser looks for a new worker when the page is opened; asked here at once.
       await within(
         page.evaluate(async () => {
@@ -263,7 +278,9 @@ const checks = {
         'new service worker',
       );
       await page.reload();
-      if (!(await start())) throw new Error('the start after the new build still shows the old one');
+      if (!(await start())) {
+        throw new Error('the start after the new build still shows the old one');
+      }
     } finally {
       await context.close();
       await copy.close();

@@ -26,7 +26,8 @@ async function main() {
   const server = await serve(siteDir);
   const browser = await launch();
   try {
-    const context = await browser.newContext({ locale: 'en-US', viewport: { width: 900, height: 900 } });
+    const viewport = { width: 900, height: 900 };
+    const context = await browser.newContext({ locale: 'en-US', viewport });
     const page = await context.newPage();
     const dialogs = [];
     page.on('dialog', async (d) => {
