@@ -1,7 +1,9 @@
 // The page's figures: its weight (gzip -9 of the WebAssembly, the scripts, the style sheet, the
 // HTML and the fonts, with and without the fonts) and its time to first render in Debian's
-// headless Chromium, cold (a new browser profile: nothing cached) and warm (the same profile
-// loading it again), the median of RUNS runs each. First render: from the start of the
+// headless Chromium, cold (a new browser profile: nothing cached), warm (the same profile
+// loading it again: the service worker's copy) and later (a third start 3 s after the second:
+// by then Chromium keeps the module's compiled code with the copy), the median of RUNS runs
+// each. First render: from the start of the
 // navigation until the browser has painted the window, its model running (the page's mark
 // brevanto-drawn), with the page's steps before it and the first contentful paint beside it.
 // Usage: node bench/web/page.js SITE_DIR [RUNS]   (run from the repository; needs web/test's
@@ -90,6 +92,7 @@ async function firstRender() {
   const browser = await launch();
   const cold = [];
   const warm = [];
+  const later = [];
   try {
     for (let i = 0; i < runs; ++i) {
       const context = await browser.newContext();
@@ -102,6 +105,11 @@ async function firstRender() {
       again.on('dialog', (d) => d.accept());
       await page.close();
       warm.push(await load(again, server.url));
+      await again.waitForTimeout(3000);
+      const third = await context.newPage();
+      third.on('dialog', (d) => d.accept());
+      await again.close();
+      later.push(await load(third, server.url));
       await context.close();
     }
   } finally {
@@ -122,6 +130,7 @@ async function firstRender() {
   for (const [name, list] of [
     ['cold', cold],
     ['warm', warm],
+    ['later', later],
   ]) {
     const cells = columns.map(([key]) => ms(median(list.map((r) => r[key]))).padStart(13));
     console.log(`  ${name.padEnd(6)}` + cells.join(''));
