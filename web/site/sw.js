@@ -29,10 +29,15 @@ self.addEventListener('install', (event) => {
     (async () => {
       if (event.addRoutes && self.URLPattern) {
         const scope = new URL(self.registration.scope).pathname;
-        await event.addRoutes({
-          condition: { urlPattern: new URLPattern({ pathname: scope + '*' }) },
-          source: { cacheName: VERSION },
-        });
+        // Only a shortcut: where the route is refused, the fetch handler below answers.
+        try {
+          await event.addRoutes({
+            condition: { urlPattern: new URLPattern({ pathname: scope + '*' }) },
+            source: { cacheName: VERSION },
+          });
+        } catch (e) {
+          console.warn('Brevanto: no static route: ' + e.message);
+        }
       }
       const cache = await caches.open(VERSION);
       // Fetched past the browser's HTTP cache: the files of this build, not older copies.
