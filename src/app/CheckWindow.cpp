@@ -326,7 +326,9 @@ void CheckWindow::Refresh() {
     shownAlarm_ = alarm;
     verdict_->setStyleSheet(alarm ? "color: #a00000; font-weight: bold;" : "color: #005a00;");
   }
-  const QString text = QString::fromStdString(outcome_.verdictText);
+  // The label wraps its lines: a number is never parted from its unit or its symbol.
+  const QString text =
+      QString::fromStdString(check::KeepNumbersWithTheirWords(outcome_.verdictText));
   if (outcome_.verdictText != lastVerdict_) verdict_->setText(text);
   if (outcome_.verdictText != lastVerdict_) {
     lastVerdict_ = outcome_.verdictText;

@@ -441,6 +441,53 @@ CheckOutcome Evaluate(const engine::CalcFields& f, CalcType mode, const CheckInp
   return o;
 }
 
+namespace {
+
+// "29.8", "-29.8", "(+3.2", "60534-2-1": a word that begins with a number (after a bracket
+// and a sign).
+bool StartsWithNumber(std::string_view word) {
+  size_t i = 0;
+  if (i < word.size() && (word[i] == '(' || word[i] == '[')) ++i;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+  return i < word.size() && word[i] >= '0' && word[i] <= '9';
+}
+
+// A number with nothing after it: the word that follows reads with it.
+bool IsBareNumber(std::string_view word) {
+  return StartsWithNumber(word) && word.back() >= '0' && word.back() <= '9';
+}
+
+// The "a" of "bar a" (absolute) or the "g" of "bar g" (gauge), with any punctuation after it.
+bool IsPressureMark(std::string_view previous, std::string_view word) {
+  if (previous != "bar" || word.empty() || (word[0] != 'a' && word[0] != 'g')) return false;
+  return word.find_first_not_of(".,;:)]", 1) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string KeepNumbersWithTheirWords(const std::string& text) {
+  static constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::string_view previous;  // the word before the current blank
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view word(text.data() + at, end - at);
+    if (at > 0) {
+      const bool join =
+          !previous.empty() && !word.empty() &&
+          (StartsWithNumber(word) || IsBareNumber(previous) || IsPressureMark(previous, word));
+      out += join ? kNoBreakSpace : std::string_view(" ");
+    }
+    out += word;
+    previous = word;
+    at = end + 1;
+  }
+  return out;
+}
+
 const char* VerdictWord(Verdict v) {
   switch (v) {
     case Verdict::Incomplete:

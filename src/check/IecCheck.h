@@ -102,6 +102,12 @@ struct CheckOutcome {
 
 CheckOutcome Evaluate(const engine::CalcFields& f, engine::CalcType mode, const CheckInputs& in);
 
+// The text as a window that wraps it shows it: the blanks beside a number are made no-break
+// spaces (U+00A0), so that no line begins with a number and a number that ends a word keeps the
+// word after it, its unit ("-29.8 %", "12.3 bar a") or the word it reads with. A number closed
+// by punctuation ("0.350),") lets the line break after it. Nothing else changes.
+std::string KeepNumbersWithTheirWords(const std::string& text);
+
 // The verdict's short word for a screen reader and the summary: "agree", "disagree", ...
 const char* VerdictWord(Verdict v);
 const char* ModeWord(engine::CalcType mode);  // "flow", "cv", "drop"

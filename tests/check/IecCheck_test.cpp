@@ -349,5 +349,32 @@ TEST_F(IecCheckWindowTest, TypedGasMatchesTheTable) {
   EXPECT_LT(b.iec.z, 0.99);
 }
 
+// The verdict as a wrapping window shows it: the blanks that would part a number from its unit,
+// its symbol or the word it reads with are no-break spaces ("~" below); every other blank stays.
+TEST(KeepNumbersWithTheirWords, JoinsANumberToItsNeighboursOnly) {
+  struct Row {
+    const char* text;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"differs by -29.8 %, more than 5 %: a valve", "differs by~-29.8~%, more than~5~%: a valve"},
+      {"(x 0.400 reaches Fy xT 0.350), but the", "(x~0.400~reaches Fy xT~0.350), but the"},
+      {"agree within 5 % (+1.2 %).", "agree within~5~%~(+1.2~%)."},
+      {"a liquid at 12.3 bar a, below", "a liquid at~12.3~bar~a, below"},
+      {"at 2 bar above the", "at~2~bar above the"},
+      {"by IEC 60534-2-1 with", "by IEC~60534-2-1~with"},
+      {"Waiting for a flow in the main window.", "Waiting for a flow in the main window."},
+      {" 5 ", " 5 "},
+      {"5", "5"},
+      {"", ""},
+  };
+  for (const Row& r : rows) {
+    std::string expected = r.shown;
+    for (size_t at = expected.find('~'); at != std::string::npos; at = expected.find('~', at))
+      expected.replace(at, 1, "\xC2\xA0");
+    EXPECT_EQ(check::KeepNumbersWithTheirWords(r.text), expected) << r.text;
+  }
+}
+
 }  // namespace
 }  // namespace window::test

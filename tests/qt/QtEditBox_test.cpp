@@ -130,6 +130,56 @@ class EditBoxTest : public QObject {
     QCOMPARE(model->Count("change txtInch"), 4);
   }
 
+  // Ctrl+Z takes back typed characters one at a time, and the redo key brings them again, also
+  // in a box the program had just emptied or written: the model follows every step (the other
+  // box is converted from it), and the caret stands after the text that is left.
+  void undoTakesBackWhatWasTyped_data() {
+    QTest::addColumn<QString>("before");  // "typed": typed by the user; "cleared": emptied by
+                                          // the program; "written": written by the program
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("undos");
+    QTest::addColumn<int>("redos");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first character in an emptied box") << "cleared"
+                                                       << "5" << 1 << 0 << "";
+    QTest::newRow("second character in an emptied box") << "cleared"
+                                                        << "56" << 1 << 0 << "5";
+    QTest::newRow("both, one at a time") << "cleared"
+                                         << "56" << 2 << 0 << "";
+    QTest::newRow("undone, then redone") << "cleared"
+                                         << "56" << 2 << 1 << "5";
+    QTest::newRow("first character in a fresh box") << ""
+                                                    << "5" << 1 << 0 << "";
+    QTest::newRow("after a typed text") << "typed"
+                                        << "5" << 1 << 0 << "12";
+    QTest::newRow("after a text the program wrote") << "written"
+                                                    << "5" << 1 << 0 << "3";
+  }
+  void undoTakesBackWhatWasTyped() {
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(int, undos);
+    QFETCH(int, redos);
+    QFETCH(QString, shown);
+    QLineEdit* box = Box("txtInch");
+    if (!before.isEmpty()) QTest::keyClicks(box, "12");
+    if (before == "cleared") model->txtInch.Clear();
+    if (before == "written") {
+      model->txtInch.SetText("3");
+      model->txtInch.SetCaretPosition(1);
+    }
+    QTest::keyClicks(box, typed);
+    for (int i = 0; i < undos; ++i) QTest::keySequence(box, QKeySequence::Undo);
+    for (int i = 0; i < redos; ++i) QTest::keySequence(box, QKeySequence::Redo);
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(QString::fromStdString(model->txtInch.GetText()), shown);
+    QCOMPARE(box->cursorPosition(), static_cast<int>(shown.size()));
+    QCOMPARE(model->txtInch.CaretPosition(), static_cast<int>(shown.size()));
+    // The other box follows the model: converted from what is left, or emptied with it.
+    QCOMPARE(Box("txtMm")->text().isEmpty(), shown.isEmpty());
+    QCOMPARE(Box("txtMm")->text(), QString::fromStdString(model->txtMm.GetText()));
+  }
+
   void modelWritesShowAtOnceWithoutEcho() {
     model->txtMm.SetText("254");
     QCOMPARE(Box("txtMm")->text(), QString("254"));

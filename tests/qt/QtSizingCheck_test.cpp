@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -211,6 +212,42 @@ class SizingCheckTest : public QObject, ProgramRun {
     // A calculation in the main window: the design's result follows, and still differs.
     QTest::mouseClick(Widget(Frm().btnCalc), Qt::LeftButton);
     QTRY_COMPARE(QString::fromStdString(w->Outcome().design.resultText), Box(Frm().txtCv)->text());
+  }
+
+  // The verdict wraps to the label's width: at no width may a line begin with a number or end
+  // with one whose unit went to the next line ("-29.8" above "%, more than 5 %").
+  void theVerdictNeverPartsANumberFromItsUnit() {
+    EnterLowXtCase();
+    program->ShowCheck();
+    app::CheckWindow* w = program->CheckView();
+    SetStyle(*w, "butterfly");
+    QTRY_VERIFY(w->Outcome().verdict == check::Verdict::Disagree);
+    QLabel* label = w->VerdictLabel();
+    QVERIFY(label->text().contains('%'));
+    label->ensurePolished();
+    const QRegularExpression startsWithNumber("^[(\\[]?[+-]?[0-9]");
+    const QRegularExpression endsWithNumber("[0-9]$");
+    int breaks = 0;
+    for (int width = 100; width <= 800; ++width) {
+      QTextLayout layout(label->text(), label->font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QStringList lines;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << label->text().mid(line.textStart(), line.textLength()).trimmed();
+      }
+      layout.endLayout();
+      for (qsizetype i = 1; i < lines.size(); ++i) {
+        ++breaks;
+        QVERIFY2(!lines[i - 1].contains(endsWithNumber) && !lines[i].contains(startsWithNumber),
+                 qPrintable(
+                     QString("at %1 px: \"%2\" | \"%3\"").arg(width).arg(lines[i - 1], lines[i])));
+      }
+    }
+    QVERIFY(breaks > 700);  // the text did wrap, at every width
   }
 
   // On a dark desktop the check keeps the program's light palette: every text it shows, the

@@ -81,6 +81,10 @@ void EditBox::OnTextEdited() {
 
 void EditBox::PushSelection() {
   if (applying_) return;
+  // Qt's undo and redo move the caret before they report the text they restored: a caret in a
+  // text the model has not seen yet is not pushed (the model would show its own text again and
+  // the undo would be lost); it follows with that text, in OnTextEdited.
+  if (ToBytes(text()) != field_.GetText()) return;
   if (hasSelectedText()) {
     field_.SetSelection(selectionStart(), selectionLength());
   } else {
