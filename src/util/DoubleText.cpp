@@ -87,9 +87,9 @@ std::uint64_t RoundToOdd(const detail::Pow10Entry& g, std::uint64_t cp) {
 }
 
 int DigitCount(std::uint64_t v) {
-  int n = 1;
-  while (n < 20 && v >= kPow10U64[n]) ++n;
-  return n;
+  const std::uint64_t w = v | 1;
+  const int t = ((64 - __builtin_clzll(w)) * 1233) >> 12;  // about bits x log10(2)
+  return t - (w < kPow10U64[t] ? 1 : 0) + 1;
 }
 
 constexpr char kTwoDigits[] =
@@ -97,17 +97,62 @@ constexpr char kTwoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The n low digits of v (leading zeros included) at out.
-void WriteDigitsFixedWidth(char* out, std::uint64_t v, int n) {
+// The n low digits (n <= 8) of v at out, leading zeros included, in 32-bit arithmetic.
+void WriteSmall(char* out, std::uint32_t v, int n) {
   char* p = out + n;
   while (n >= 2) {
-    const std::uint64_t two = v % 100;
+    const std::uint32_t two = v % 100;
     v /= 100;
     p -= 2;
     std::memcpy(p, kTwoDigits + two * 2, 2);
     n -= 2;
   }
   if (n == 1) *--p = static_cast<char>('0' + v % 10);
+}
+
+// Eight digits of v < 10^8 at out, in straight-line 32-bit arithmetic.
+void WriteEight(char* out, std::uint32_t v) {
+  const std::uint32_t high = v / 10000, low = v % 10000;
+  std::memcpy(out, kTwoDigits + (high / 100) * 2, 2);
+  std::memcpy(out + 2, kTwoDigits + (high % 100) * 2, 2);
+  std::memcpy(out + 4, kTwoDigits + (low / 100) * 2, 2);
+  std::memcpy(out + 6, kTwoDigits + (low % 100) * 2, 2);
+}
+
+// The n low digits of v at out (leading zeros included), eight at a time.
+void WriteDigitsFixedWidth(char* out, std::uint64_t v, int n) {
+  constexpr std::uint64_t kEight = 100000000;
+  while (n > 8) {
+    n -= 8;
+    WriteEight(out + n, static_cast<std::uint32_t>(v % kEight));
+    v /= kEight;
+  }
+  if (n == 8) {
+    WriteEight(out, static_cast<std::uint32_t>(v % kEight));
+  } else {
+    WriteSmall(out, static_cast<std::uint32_t>(v % kEight), n);
+  }
+}
+
+// Drops the trailing zeros of d's digits (not zero) into its exponent: by eights, then four,
+// two and one.
+void RemoveTrailingZeros(ShortestDecimal& d) {
+  while (d.digits % 100000000 == 0) {
+    d.digits /= 100000000;
+    d.exponent += 8;
+  }
+  if (d.digits % 10000 == 0) {
+    d.digits /= 10000;
+    d.exponent += 4;
+  }
+  if (d.digits % 100 == 0) {
+    d.digits /= 100;
+    d.exponent += 2;
+  }
+  if (d.digits % 10 == 0) {
+    d.digits /= 10;
+    d.exponent += 1;
+  }
 }
 
 char* WriteExponent(char* out, int e) {
@@ -243,10 +288,7 @@ ShortestDecimal ShortestDigits(double positive) {
       }
     }
   }
-  while (d.digits % 10 == 0) {
-    d.digits /= 10;
-    ++d.exponent;
-  }
+  RemoveTrailingZeros(d);
   return d;
 }
 
