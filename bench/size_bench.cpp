@@ -176,13 +176,16 @@ FileRun FileToFile(const std::string& input, size_t rows, const char* method,
   return {static_cast<double>(rows) / seconds, seconds, usage.ru_maxrss};
 }
 
-void FileToFileFigures(const std::string& name, const std::string& csv, size_t rows) {
+// The batch is written to a file and dropped before the program runs: a child starts as a copy
+// of this process, and its peak memory would count ours.
+void FileToFileFigures(const std::string& name, std::string csv, size_t rows) {
   const std::string path = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                            std::string("/brevanto-size-bench-") + name + ".csv";
   {
     std::ofstream file(path, std::ios::binary);
     file << csv;
   }
+  std::string().swap(csv);
   for (const char* method : {"design", "iec", "both"}) {
     double share = 0;
     FileRun best = FileToFile(path, rows, method, &share);
@@ -231,12 +234,11 @@ double NanosecondsPerCall(size_t calls, Fn fn) {
 int main(int argc, char** argv) {
   const size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
   std::printf("generating %zu cases...\n", rows);
+  // File to file, as a user runs it: the window's units, then varied rows.
+  FileToFileFigures("window-units", Generate(rows), rows);
+  FileToFileFigures("varied", GenerateVaried(rows), rows);
   const std::string csv = Generate(rows);
   std::printf("input %.1f MB\n", static_cast<double>(csv.size()) / 1e6);
-
-  // File to file, as a user runs it: the window's units, then varied rows.
-  FileToFileFigures("window-units", csv, rows);
-  FileToFileFigures("varied", GenerateVaried(rows), rows);
 
   for (const char* method : {"design", "both"}) {
     size_t bytes = 0;

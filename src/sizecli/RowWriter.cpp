@@ -86,8 +86,14 @@ class JsonObject {
 constexpr size_t kNumberRoom = 32;
 
 char* Put(char* p, std::string_view text) {
-  std::memcpy(p, text.data(), text.size());
-  return p + text.size();
+  // Most texts of a row are a few characters: copied here rather than by a call.
+  constexpr size_t kShort = 16;
+  if (text.size() > kShort) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  }
+  for (char c : text) *p++ = c;
+  return p;
 }
 
 size_t CellRoom(std::string_view cell) {

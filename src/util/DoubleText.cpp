@@ -293,8 +293,11 @@ ShortestDecimal ShortestDigits(double positive) {
 }
 
 std::to_chars_result WriteShortest(char* first, char* last, double value) {
+  // Written in place where there is room for any text (24 characters at most), else into a
+  // buffer of our own first.
   char text[32];
-  char* out = text;
+  char* const start = last - first >= static_cast<std::ptrdiff_t>(sizeof text) ? first : text;
+  char* out = start;
   const std::uint64_t bits = Bits(value);
   if (bits >> 63) *out++ = '-';
   const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
@@ -333,8 +336,9 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
       std::memset(out, '0', static_cast<std::size_t>(x));
       out += x;
     } else if (e >= 0) {
-      WriteDigitsFixedWidth(out, d.digits, n);
-      std::memmove(out + e + 2, out + e + 1, static_cast<std::size_t>(n - e - 1));
+      // The digits one place on, then the whole part moved back over the gap for the point.
+      WriteDigitsFixedWidth(out + 1, d.digits, n);
+      for (int i = 0; i <= e; ++i) out[i] = out[i + 1];
       out[e + 1] = '.';
       out += n + 1;
     } else {
@@ -346,6 +350,7 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
       out += n;
     }
   }
+  if (start == first) return {out, std::errc()};
   const std::size_t size = static_cast<std::size_t>(out - text);
   if (static_cast<std::size_t>(last - first) < size) return {last, std::errc::value_too_large};
   std::memcpy(first, text, size);
