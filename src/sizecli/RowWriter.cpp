@@ -158,14 +158,16 @@ class RowNumbers {
   char* Append(char* p, double v);
 
  private:
+  // A small table by a hash of the bits: a value whose slot another one holds is written again
+  // (the same text), so a look-up is one comparison.
   struct Seen {
     std::uint64_t bits;
     const char* at;
     size_t size;
   };
-  static constexpr size_t kMost = 16;
-  Seen seen_[kMost];
-  size_t count_ = 0;
+  static constexpr unsigned kSlots = 16;
+  Seen seen_[kSlots];
+  std::uint32_t used_ = 0;  // a bit per slot
 };
 
 // The same bits, so -0 and 0 stay apart (std::bit_cast is missing from some C++ libraries).
@@ -177,11 +179,15 @@ static std::uint64_t Bits(double v) {
 
 char* RowNumbers::Append(char* p, double v) {
   const std::uint64_t bits = Bits(v);
-  for (size_t k = 0; k < count_; ++k) {
-    if (seen_[k].bits == bits) return Put(p, {seen_[k].at, seen_[k].size});
+  const unsigned slot = static_cast<unsigned>((bits ^ (bits >> 29) ^ (bits >> 52)) % kSlots);
+  Seen& s = seen_[slot];
+  if ((used_ >> slot) & 1) {
+    if (s.bits == bits) return Put(p, {s.at, s.size});
+    return PutShortest(p, v);
   }
   char* end = PutShortest(p, v);
-  if (count_ < kMost) seen_[count_++] = {bits, p, static_cast<size_t>(end - p)};
+  s = {bits, p, static_cast<size_t>(end - p)};
+  used_ |= std::uint32_t{1} << slot;
   return end;
 }
 
