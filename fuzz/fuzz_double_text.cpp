@@ -4,7 +4,7 @@
 // Beyond "no crash, no sanitizer report" it checks that
 // - the shortest text is std::to_chars's shortest text, character for character, and reads back
 //   as the same double;
-// - the fixed and scientific texts with the precision are std::to_chars's with it;
+// - the fixed, scientific and general texts with the precision are std::to_chars's with it;
 // - the fast writers, where they answer, answer exactly that.
 #include <charconv>
 #include <cstddef>
@@ -31,7 +31,9 @@ void CheckForm(double value, std::chars_format format, int precision, const std:
               what + ": '" + Text(got, g.ptr) + "', the standard call '" + Text(want, w.ptr) + "'");
   const util::FastWrite fast = format == std::chars_format::fixed
                                    ? util::WriteFixed(got, got + sizeof got, value, precision)
-                                   : util::WriteScientific(got, got + sizeof got, value, precision);
+                               : format == std::chars_format::scientific
+                                   ? util::WriteScientific(got, got + sizeof got, value, precision)
+                                   : util::WriteGeneral(got, got + sizeof got, value, precision);
   fuzz::Check(!fast.ok || Text(got, fast.end) == Text(want, w.ptr),
               "a fast writer that answers writes the standard call's text",
               what + ": '" + Text(got, fast.end) + "'");
@@ -66,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               what + " fixed " + std::to_string(precision));
     CheckForm(value, std::chars_format::scientific, precision,
               what + " scientific " + std::to_string(precision));
+    CheckForm(value, std::chars_format::general, precision,
+              what + " general " + std::to_string(precision));
   }
   return 0;
 }

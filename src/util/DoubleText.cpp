@@ -428,4 +428,54 @@ FastWrite WriteScientific(char* first, char* last, double value, int precision) 
   return {true, WriteExponent(out, e)};
 }
 
+FastWrite WriteGeneral(char* first, char* last, double value, int precision) {
+  // printf's %g: the scientific form with P significant digits decides the exponent X; from
+  // -4 up to P - 1 the same digits are laid out without an exponent. Trailing zeros go.
+  const int p = precision < 0 ? 6 : precision == 0 ? 1 : precision;
+  char sci[48];
+  const FastWrite w = WriteScientific(sci, sci + sizeof sci, value, p - 1);
+  if (!w.ok) return {false, first};
+  const char* text = sci;
+  const bool negative = *text == '-';
+  if (negative) ++text;
+  char digits[24];
+  int n = 0;
+  const char* e = text;
+  for (; *e != 'e'; ++e) {
+    if (*e != '.') digits[n++] = *e;
+  }
+  int x = 0;
+  for (const char* d = e + 2; d != w.end; ++d) x = x * 10 + (*d - '0');
+  if (e[1] == '-') x = -x;
+  while (n > 1 && digits[n - 1] == '0') --n;  // trailing zeros go
+  char out[48];
+  char* o = out;
+  if (negative) *o++ = '-';
+  if (x >= -4 && x < p) {
+    if (x >= 0) {
+      for (int i = 0; i <= x; ++i) *o++ = i < n ? digits[i] : '0';
+      if (n > x + 1) {
+        *o++ = '.';
+        for (int i = x + 1; i < n; ++i) *o++ = digits[i];
+      }
+    } else {
+      *o++ = '0';
+      *o++ = '.';
+      for (int i = 0; i < -x - 1; ++i) *o++ = '0';
+      for (int i = 0; i < n; ++i) *o++ = digits[i];
+    }
+  } else {
+    *o++ = digits[0];
+    if (n > 1) {
+      *o++ = '.';
+      for (int i = 1; i < n; ++i) *o++ = digits[i];
+    }
+    o = WriteExponent(o, x);
+  }
+  const std::ptrdiff_t size = o - out;
+  if (last - first < size) return {false, first};
+  std::memcpy(first, out, static_cast<std::size_t>(size));
+  return {true, first + size};
+}
+
 }  // namespace util

@@ -7,7 +7,8 @@
 //   powers of ten (exact integer arithmetic throughout, no fallback needed for any finite
 //   double); the fixed-or-scientific layout is the standard one. A whole number of 2^53 and
 //   more written in fixed form (its exact digits, not the shortest ones) goes to the library.
-// - WriteFixed / WriteScientific: std::to_chars with chars_format::fixed or ::scientific and a
+// - WriteFixed / WriteScientific / WriteGeneral: std::to_chars with chars_format::fixed,
+//   ::scientific or ::general and a
 //   precision: the exact value rounded to that many places, a tie to the even digit. Done in
 //   128-bit integers where the scaled value fits (up to 19 significant digits); false where it
 //   does not, and the caller takes the general route.
@@ -39,6 +40,9 @@ struct FastWrite {
 };
 FastWrite WriteFixed(char* first, char* last, double value, int precision);
 FastWrite WriteScientific(char* first, char* last, double value, int precision);
+// Like std::to_chars with chars_format::general and a precision (printf's %g), on
+// WriteScientific's digits; ok false where that has none.
+FastWrite WriteGeneral(char* first, char* last, double value, int precision);
 
 namespace detail {
 struct U128 {

@@ -258,6 +258,8 @@ std::to_chars_result ToChars(char* first, char* last, double value, std::chars_f
     fast = WriteFixed(first, last, value, precision);
   } else if (format == std::chars_format::scientific) {
     fast = WriteScientific(first, last, value, precision);
+  } else if (format == std::chars_format::general) {
+    fast = WriteGeneral(first, last, value, precision);
   }
   if (fast.ok) return {fast.end, std::errc()};
   return LibraryToChars(first, last, value, format, precision);

@@ -127,13 +127,14 @@ TEST(DoubleText, ShortestIsTheReferenceDigitForDigit) {
   }
 }
 
-TEST(DoubleText, FixedAndScientificAreTheReferenceDigitForDigit) {
+TEST(DoubleText, FixedScientificAndGeneralAreTheReferenceDigitForDigit) {
   std::vector<double> values = EdgeDoubles();
   const std::vector<double> random = RandomDoubles(4, kRandom / 4);
   values.insert(values.end(), random.begin(), random.end());
   // Rounding that carries into a new digit, and halves that go to the even digit.
-  for (double x : {9.995, 99.995, 0.995, 9.5, 0.5, 1.5, 2.675, 999999.9999999999, 0.0049999, -0.001,
-                   -999.996, 1e-30, 5e-324})
+  for (double x :
+       {9.995, 99.995, 0.995, 9.5, 0.5, 1.5, 2.675, 999999.9999999999, 0.0049999, -0.001, -999.996,
+        1e-30, 5e-324, 0.0001, 0.00009999995, 123456.5, 1234567.0, 99999.95, 0.000099999})
     values.push_back(x);
   struct Form {
     std::chars_format format;
@@ -144,7 +145,11 @@ TEST(DoubleText, FixedAndScientificAreTheReferenceDigitForDigit) {
                         {std::chars_format::fixed, 22},      {std::chars_format::scientific, 0},
                         {std::chars_format::scientific, 2},  {std::chars_format::scientific, 14},
                         {std::chars_format::scientific, 17}, {std::chars_format::scientific, 18},
-                        {std::chars_format::scientific, 25}};
+                        {std::chars_format::scientific, 25}, {std::chars_format::general, 0},
+                        {std::chars_format::general, 1},     {std::chars_format::general, 5},
+                        {std::chars_format::general, 6},     {std::chars_format::general, 9},
+                        {std::chars_format::general, 15},    {std::chars_format::general, 17},
+                        {std::chars_format::general, 19},    {std::chars_format::general, 25}};
   for (double x : values) {
     for (const Form& f : forms) {
       ASSERT_EQ(Written(x, f.format, f.precision), Reference(x, f.format, f.precision))
