@@ -138,8 +138,14 @@ std::string GenerateVaried(size_t rows) {
 
 // brevanto-size --csv FILE > FILE as its own process: rows per second of its CPU time (user
 // and system, one core).
-double FileToFile(const std::string& input, size_t rows, const char* method,
-                  double* share = nullptr) {
+struct FileRun {
+  double rowsPerSecond;
+  double cpuSeconds;
+  long maxRssKb;  // the child's peak resident memory
+};
+
+FileRun FileToFile(const std::string& input, size_t rows, const char* method,
+                   double* share = nullptr) {
   const std::string out = input + ".out";
   pid_t pid = fork();
   if (pid == 0) {
@@ -167,22 +173,31 @@ double FileToFile(const std::string& input, size_t rows, const char* method,
   const double seconds =
       static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  return static_cast<double>(rows) / seconds;
+  return {static_cast<double>(rows) / seconds, seconds, usage.ru_maxrss};
 }
 
-void FileToFileFigures(const std::string& name, const std::string& csv, size_t rows) {
+// The batch is written to a file and dropped before the program runs: a child starts as a copy
+// of this process, and its peak memory would count ours.
+void FileToFileFigures(const std::string& name, std::string csv, size_t rows) {
   const std::string path = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                            std::string("/brevanto-size-bench-") + name + ".csv";
   {
     std::ofstream file(path, std::ios::binary);
     file << csv;
   }
+  std::string().swap(csv);
   for (const char* method : {"design", "iec", "both"}) {
     double share = 0;
-    double best = FileToFile(path, rows, method, &share);
-    for (int run = 0; run < 2; ++run) best = std::max(best, FileToFile(path, rows, method));
-    std::printf("file to file, %-14s --method %-6s %9.0f rows/s  (%.2f us/row, %.0f %% sized)\n",
-                name.c_str(), method, best, 1e6 / best, share * 100);
+    FileRun best = FileToFile(path, rows, method, &share);
+    for (int run = 0; run < 2; ++run) {
+      const FileRun r = FileToFile(path, rows, method);
+      if (r.rowsPerSecond > best.rowsPerSecond) best = r;
+    }
+    std::printf(
+        "file to file, %-14s --method %-6s %9.0f rows/s  (%.2f us/row, CPU %.2f s for %zu rows, "
+        "peak %ld MB, %.0f %% sized)\n",
+        name.c_str(), method, best.rowsPerSecond, 1e6 / best.rowsPerSecond, best.cpuSeconds, rows,
+        best.maxRssKb / 1024, share * 100);
   }
   std::remove(path.c_str());
 }
@@ -219,12 +234,11 @@ double NanosecondsPerCall(size_t calls, Fn fn) {
 int main(int argc, char** argv) {
   const size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1000000;
   std::printf("generating %zu cases...\n", rows);
+  // File to file, as a user runs it: the window's units, then varied rows.
+  FileToFileFigures("window-units", Generate(rows), rows);
+  FileToFileFigures("varied", GenerateVaried(rows), rows);
   const std::string csv = Generate(rows);
   std::printf("input %.1f MB\n", static_cast<double>(csv.size()) / 1e6);
-
-  // File to file, as a user runs it: the window's units, then varied rows.
-  FileToFileFigures("window-units", csv, rows);
-  FileToFileFigures("varied", GenerateVaried(rows), rows);
 
   for (const char* method : {"design", "both"}) {
     size_t bytes = 0;

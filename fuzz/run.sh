@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the number texts, of GetDelimitedField and of the CSV reader
-# with ASan + UBSan, runs each for a bounded time and prints how many inputs each one ran.
+# Builds the libFuzzer targets of the number texts, of GetDelimitedField, of the CSV reader and of
+# the double writers with ASan + UBSan, runs each for a bounded time and prints how many inputs each
+# one ran.
 #
 #   bash fuzz/run.sh [build folder]      (default: build-fuzz beside this folder)
 #   FUZZ_SECONDS=60 bash fuzz/run.sh     (seconds per target, default 30)
@@ -14,7 +15,8 @@ OUT="$(mkdir -p "${1:-$ROOT/build-fuzz}" && cd "${1:-$ROOT/build-fuzz}" && pwd)"
 FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 CXX="${FUZZ_CXX:-clang++}"
 
-TARGETS=(fuzz_text_to_number fuzz_format_decimals_text fuzz_delimited_field fuzz_csv_reader)
+TARGETS=(fuzz_text_to_number fuzz_format_decimals_text fuzz_delimited_field fuzz_csv_reader
+         fuzz_double_text)
 SANITIZE=(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 
 # --- the compiler and the fuzzer runtime ------------------------------------------------------
@@ -71,6 +73,10 @@ write_seeds "$OUT/seeds/fuzz_delimited_field" '\002\001.1.25' '\001\001.12' '\00
   '\003\001.a.b.c' '\002\002aaaaa' '\002\002::a::b' '\000\001.a.b' '\377\001.a.b' '\002\000a.b'
 write_seeds "$OUT/seeds/fuzz_csv_reader" 'mode,flow,cv\ncv,20,\n' '\357\273\277a,b\r\n1,2\r\n' \
   '"x, y","say ""hi""",""\n' '"a\nb",c\n\n\nd' 'ab"c,d\n' '"a"b\n' '"open\n' ',,\n  \n'
+# a double's eight bytes (little-endian), then a precision
+write_seeds "$OUT/seeds/fuzz_double_text" '\000\000\000\000\000\000\360\077\002' \
+  '\232\231\231\231\231\231\271\077\021' '\001\000\000\000\000\000\000\000' \
+  '\000\000\000\000\000\000\020\000\000' '\377\377\377\377\377\377\357\177\003'
 printf '%s\n' '"."' '"-"' '"+"' '" "' '"e"' '"E"' '"e-"' '"e500"' '"e308"' '"e-324"' \
   '"999999999999999"' '"000000000000000"' '"5"' >"$OUT/numbers.dict"
 

@@ -1,5 +1,6 @@
 #include "sizecli/Csv.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace sizecli {
@@ -81,16 +82,20 @@ bool CsvReader::SkipRestOfLine() {
 CsvReader::Fast CsvReader::TryFastLine() {
   const char* begin = buffer_.data() + pos_;
   const char* end = buffer_.data() + end_;
-  const char* p = begin;
-  bool blank = true;
-  while (p != end && *p != '\n' && *p != '\r') {
-    if (*p == '"') return Fast::kNo;
-    blank = blank && IsBlank(static_cast<unsigned char>(*p));
-    ++p;
-  }
+  // The line ends at the first LF or CR; memchr finds them (and a quote) many bytes at a time.
+  const auto find = [](const char* from, const char* to, char c) {
+    return static_cast<const char*>(std::memchr(from, c, static_cast<size_t>(to - from)));
+  };
+  const char* lf = find(begin, end, '\n');
+  const char* stop = lf ? lf : end;
+  const char* cr = find(begin, stop, '\r');
+  const char* p = cr ? cr : stop;
+  if (find(begin, p, '"')) return Fast::kNo;
   // The line end must be in the buffer, and a CR's LF too when there is one.
   if (p == end || (*p == '\r' && p + 1 == end && in_)) return Fast::kNo;
   if (static_cast<size_t>(p - begin) > maxRecordBytes_) return Fast::kNo;
+  bool blank = true;
+  for (const char* b = begin; blank && b != p; ++b) blank = IsBlank(static_cast<unsigned char>(*b));
   error_.clear();
   count_ = 0;
   line_ = nextLine_++;
@@ -98,11 +103,11 @@ CsvReader::Fast CsvReader::TryFastLine() {
   if (*p == '\r' && p + 1 != end && p[1] == '\n') ++pos_;
   if (blank) return Fast::kBlank;
   for (const char* cell = begin;;) {
-    const char* comma = cell;
-    while (comma != p && *comma != delimiter_) ++comma;
-    NewCell().assign(cell, comma);
-    if (comma == p) break;
-    cell = comma + 1;
+    const char* delimiter = find(cell, p, delimiter_);
+    const char* cellEnd = delimiter ? delimiter : p;
+    NewCell().assign(cell, cellEnd);
+    if (!delimiter) break;
+    cell = delimiter + 1;
   }
   return Fast::kRecord;
 }

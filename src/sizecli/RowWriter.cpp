@@ -1,5 +1,6 @@
 #include "sizecli/RowWriter.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -79,24 +80,94 @@ class JsonObject {
   bool first_ = true;
 };
 
+// A CSV row is written into room made for it in the buffer, character by character through a
+// pointer: the room's size bounds everything the row can hold (a cell that needs quoting or
+// mending can grow to three times its size, a number takes at most kNumberRoom).
+constexpr size_t kNumberRoom = 32;
+
+char* Put(char* p, std::string_view text) {
+  // Most texts of a row are a few characters: copied here rather than by a call.
+  constexpr size_t kShort = 16;
+  if (text.size() > kShort) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  }
+  for (char c : text) *p++ = c;
+  return p;
+}
+
+size_t CellRoom(std::string_view cell) {
+  return 3 * cell.size() + 2;
+}
+
+// The bytes a CSV cell cannot carry as they are: quotes, commas, line ends, and bytes beyond
+// ASCII (which must be checked as UTF-8).
+constexpr std::array<bool, 256> kNotPlain = [] {
+  std::array<bool, 256> t{};
+  for (int b = 0x80; b < 256; ++b) t[b] = true;
+  t['"'] = t[','] = t['\r'] = t['\n'] = true;
+  return t;
+}();
+
+char* PutCell(char* p, std::string_view cell) {
+  // A batch writes the same message (the choked-flow caution) on many rows: a long cell that
+  // equals the last long one is copied as it was written.
+  constexpr size_t kLong = 16;
+  thread_local std::string lastCell, lastWritten;
+  const bool isLong = cell.size() > kLong;
+  if (isLong && cell == lastCell) return Put(p, lastWritten);
+  bool plain = true;
+  for (char c : cell) plain &= !kNotPlain[static_cast<unsigned char>(c)];
+  char* const start = p;
+  if (plain) {
+    p = Put(p, cell);
+  } else {
+    thread_local std::string written;
+    written.clear();
+    AppendCsvCell(written, cell);
+    p = Put(p, written);
+  }
+  if (isLong) {
+    lastCell.assign(cell);
+    lastWritten.assign(start, p);
+  }
+  return p;
+}
+
+char* PutInteger(char* p, long v) {
+  return std::to_chars(p, p + kNumberRoom, v).ptr;
+}
+
+char* PutShortest(char* p, double v) {
+  // A whole number below 10^4 is written as an integer by the shortest form too (from 10^5 on
+  // "1e+05" is shorter than "100000"); the integer is cheaper to write.
+  constexpr double kLargestPlain = 10000;
+  if (v >= 1 && v < kLargestPlain) {
+    const long whole = static_cast<long>(v);
+    if (static_cast<double>(whole) == v) return PutInteger(p, whole);
+  }
+  return util::ToCharsShortest(p, p + kNumberRoom, v).ptr;
+}
+
 }  // namespace
 
 // The numbers of one row: a value already written in the row is copied, not written again (the
 // IEC details repeat the result, Fp 1, and xTP as Fgamma xTP where Fgamma is 1).
 class RowNumbers {
  public:
-  explicit RowNumbers(std::string& s) : s_(s) {}
-  void Append(double v);
+  char* Append(char* p, double v);
 
  private:
+  // A small table by a hash of the bits: a value whose slot another one holds is written again
+  // (the same text), so a look-up is one comparison.
   struct Seen {
-    double value;
-    size_t at, size;
+    std::uint64_t bits;
+    const char* at;
+    size_t size;
   };
-  static constexpr size_t kMost = 16;
-  std::string& s_;
-  Seen seen_[kMost];
-  size_t count_ = 0;
+  static constexpr unsigned kSlots = 16;
+  Seen seen_[kSlots];
+  std::uint32_t used_ = 0;  // a bit per slot
 };
 
 // The same bits, so -0 and 0 stay apart (std::bit_cast is missing from some C++ libraries).
@@ -106,30 +177,23 @@ static std::uint64_t Bits(double v) {
   return bits;
 }
 
-void RowNumbers::Append(double v) {
-  for (size_t k = 0; k < count_; ++k) {
-    if (Bits(seen_[k].value) != Bits(v)) continue;
-    char text[32];
-    s_.copy(text, seen_[k].size, seen_[k].at);
-    s_.append(text, seen_[k].size);
-    return;
+char* RowNumbers::Append(char* p, double v) {
+  const std::uint64_t bits = Bits(v);
+  const unsigned slot = static_cast<unsigned>((bits ^ (bits >> 29) ^ (bits >> 52)) % kSlots);
+  Seen& s = seen_[slot];
+  if ((used_ >> slot) & 1) {
+    if (s.bits == bits) return Put(p, {s.at, s.size});
+    return PutShortest(p, v);
   }
-  const size_t at = s_.size();
-  AppendShortest(s_, v);
-  if (count_ < kMost) seen_[count_++] = {v, at, s_.size() - at};
+  char* end = PutShortest(p, v);
+  s = {bits, p, static_cast<size_t>(end - p)};
+  used_ |= std::uint32_t{1} << slot;
+  return end;
 }
 
 void AppendShortest(std::string& s, double v) {
-  // A whole number below 10^4 is written as an integer by the shortest form too (from 10^5 on
-  // "1e+05" is shorter than "100000"); the integer is cheaper to write.
-  constexpr double kLargestPlain = 10000;
-  if (v >= 1 && v < kLargestPlain) {
-    const long whole = static_cast<long>(v);
-    if (static_cast<double>(whole) == v) return AppendInteger(s, whole);
-  }
-  char buf[32];
-  auto r = util::ToCharsShortest(buf, buf + sizeof buf, v);
-  s.append(buf, r.ptr);
+  char buf[kNumberRoom];
+  s.append(buf, PutShortest(buf, v));
 }
 
 void AppendFixed(std::string& s, double v, int decimals) {
@@ -202,46 +266,63 @@ bool RowWriter::Flush() {
 
 void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,
                        const CaseOutcome& r) {
-  AppendInteger(buf_, line);
-  buf_ += ',';
-  AppendCsvCell(buf_, tag);
-  buf_ += ',';
-  buf_ += ModeText(mode);
-  buf_ += ',';
-  buf_ += r.text;
-  buf_ += ',';
-  if (r.hasResult && mode) buf_ += ResultUnit(*mode);
-  buf_ += ',';
-  buf_ += r.kvText;
-  buf_ += ',';
-  buf_ += StatusName(r.status);
-  buf_ += ',';
-  AppendCsvCell(buf_, r.message);
-  buf_ += ',';
-  buf_ += r.input;
-  buf_ += ',';
-  RowNumbers numbers(buf_);
-  if (r.hasValueAs) numbers.Append(r.valueAs);
-  buf_ += ',';
-  if (r.hasValueAs || r.iec.done) buf_ += r.unitAs;
-  if (method_ != Method::Design) CsvIec(r.iec, numbers);
-  buf_ += '\n';
+  const IecOutcome& i = r.iec;
+  const size_t room = 24 * kNumberRoom + CellRoom(tag) + CellRoom(r.message) + CellRoom(i.message) +
+                      r.text.size() + r.kvText.size() + r.unitAs.size() + std::strlen(r.input) + 64;
+  const size_t at = buf_.size();
+  buf_.resize(at + room);
+  char* p = buf_.data() + at;
+  p = PutInteger(p, line);
+  *p++ = ',';
+  p = PutCell(p, tag);
+  *p++ = ',';
+  p = Put(p, ModeText(mode));
+  *p++ = ',';
+  p = Put(p, r.text);
+  *p++ = ',';
+  if (r.hasResult && mode) p = Put(p, ResultUnit(*mode));
+  *p++ = ',';
+  p = Put(p, r.kvText);
+  *p++ = ',';
+  p = Put(p, StatusName(r.status));
+  *p++ = ',';
+  p = PutCell(p, r.message);
+  *p++ = ',';
+  p = Put(p, r.input);
+  *p++ = ',';
+  RowNumbers numbers;
+  if (r.hasValueAs) p = numbers.Append(p, r.valueAs);
+  *p++ = ',';
+  if (r.hasValueAs || i.done) p = Put(p, r.unitAs);
+  if (method_ != Method::Design) p = CsvIec(p, i, numbers);
+  *p++ = '\n';
+  buf_.resize(static_cast<size_t>(p - buf_.data()));
 }
 
-void RowWriter::CsvIec(const IecOutcome& i, RowNumbers& numbers) {
+char* RowWriter::CsvIec(char* p, const IecOutcome& i, RowNumbers& numbers) {
   const standards::GasSizingResult& s = i.sizing;
-  buf_ += ',';
-  if (i.done) numbers.Append(i.value);
-  buf_ += ',';
-  if (i.done) buf_ += s.choked ? "yes" : "no";
-  buf_ += ',';
-  if (i.hasDifference) AppendFixed(buf_, i.differencePercent, 3);
-  buf_ += ',';
-  AppendCsvCell(buf_, i.message);
-  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp, i.valueAs}) {
-    buf_ += ',';
-    if (i.done) numbers.Append(v);
+  *p++ = ',';
+  if (i.done) p = numbers.Append(p, i.value);
+  *p++ = ',';
+  if (i.done) p = Put(p, s.choked ? "yes" : "no");
+  *p++ = ',';
+  if (i.hasDifference) {
+    char fixed[64];
+    const auto f = util::ToChars(fixed, fixed + sizeof fixed, i.differencePercent,
+                                 std::chars_format::fixed, 3);
+    if (f.ec == std::errc()) {
+      p = Put(p, {fixed, static_cast<size_t>(f.ptr - fixed)});
+    } else {
+      p = PutShortest(p, i.differencePercent);
+    }
   }
+  *p++ = ',';
+  p = PutCell(p, i.message);
+  for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp, i.valueAs}) {
+    *p++ = ',';
+    if (i.done) p = numbers.Append(p, v);
+  }
+  return p;
 }
 
 void RowWriter::JsonRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,

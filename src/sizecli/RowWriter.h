@@ -32,7 +32,7 @@ class RowWriter {
  private:
   void CsvRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,
               const CaseOutcome& r);
-  void CsvIec(const IecOutcome& i, RowNumbers& numbers);
+  char* CsvIec(char* p, const IecOutcome& i, RowNumbers& numbers);
   void JsonRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,
                const CaseOutcome& r);
   void JsonIec(const IecOutcome& i);

@@ -61,29 +61,35 @@ std::string Quoted(std::string_view text) {
 // window's reading of such a text is the double nearest to it, which from_chars gives too.
 std::optional<double> PlainDecimal(std::string_view t) {
   constexpr size_t kLongest = 32;
-  const size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
-  if (t.size() <= sign || t.size() > kLongest) return std::nullopt;
+  const size_t n = t.size();
+  const size_t sign = n != 0 && t[0] == '-' ? 1 : 0;
+  if (n <= sign || n > kLongest) return std::nullopt;
+  // One pass: the digits as a whole number (wrapping beyond 19 digits, used only up to 15) and
+  // where the point is.
+  std::uint64_t digits = 0;
   size_t point = 0;
-  for (size_t i = sign; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') continue;
-    if (t[i] != '.' || point || i == sign || i + 1 == t.size()) return std::nullopt;
+  for (size_t i = sign; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(t[i]) - unsigned{'0'};
+    if (d < 10) {
+      digits = digits * 10 + d;
+      continue;
+    }
+    if (t[i] != '.' || point || i == sign || i + 1 == n) return std::nullopt;
     point = i;
   }
   // Up to 15 digits: the digits as a whole number and a power of ten are both exact doubles,
   // so their quotient is the correctly rounded value, the double nearest to the text.
   constexpr size_t kExactDigits = 15;
-  if (t.size() - sign - (point ? 1 : 0) <= kExactDigits) {
+  if (n - sign - (point ? 1 : 0) <= kExactDigits) {
     static constexpr double kPowers[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t digits = 0;
-    for (size_t i = sign; i < t.size(); ++i)
-      if (i != point || !point) digits = digits * 10 + static_cast<std::uint64_t>(t[i] - '0');
-    const double v = static_cast<double>(digits) / kPowers[point ? t.size() - 1 - point : 0];
+    const double whole = static_cast<double>(digits);
+    const double v = point ? whole / kPowers[n - 1 - point] : whole;
     return sign ? -v : v;
   }
   double v = 0;
-  const auto r = util::FromChars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+  const auto r = util::FromChars(t.data(), t.data() + n, v);
+  if (r.ec != std::errc() || r.ptr != t.data() + n) return std::nullopt;
   return v;
 }
 
@@ -136,7 +142,9 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   r = Quantified{};
   text = Trim(text);
   if (text.empty()) return true;
-  Written w = SplitUnit(text);
+  // A plain decimal has no unit: the common case, without looking for one.
+  const std::optional<double> plainValue = PlainDecimal(text);
+  Written w = plainValue ? Written{text, {}} : SplitUnit(text);
   Unit unit = fallback;
   if (!w.unit.empty()) {
     if (std::optional<Unit> found = FindUnit(q, w.unit)) {
@@ -151,7 +159,7 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
                         " (units: " + UnitList(q) + ")");
     }
   }
-  const std::optional<double> n = Number(w.number);
+  const std::optional<double> n = plainValue ? plainValue : Number(w.number);
   if (!n) return Refuse(out, input, Quoted(text) + " is not a number");
   r.given = true;
   r.kind = unit.kind;

@@ -57,10 +57,6 @@ constexpr std::array kLengthUnits = {
     Unit{"m", 1, 0, UnitKind::Plain},
 };
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -70,14 +66,6 @@ bool IsLetter(char c) {
 }
 
 }  // namespace
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 std::span<const Unit> Units(Quantity q) {
   switch (q) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "util/DoubleText.h"
+
 namespace util {
 
 namespace portable {
@@ -220,20 +222,54 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 
 }  // namespace portable
 
+namespace {
+
+// The library's own calls where it has them, our portable ones otherwise: the route for what
+// DoubleText's writers leave.
+std::to_chars_result LibraryShortest(char* first, char* last, double value) {
 #if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, value);
+#else
+  return portable::ToCharsShortest(first, last, value);
+#endif
+}
+
+std::to_chars_result LibraryToChars(char* first, char* last, double value, std::chars_format format,
+                                    int precision) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, value, format, precision);
+#else
+  return portable::ToChars(first, last, value, format, precision);
+#endif
+}
+
+}  // namespace
+
+std::to_chars_result ToCharsShortest(char* first, char* last, double value) {
+  const std::to_chars_result r = WriteShortest(first, last, value);
+  if (r.ec != std::errc::not_supported) return r;
+  return LibraryShortest(first, last, value);
+}
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
                              int precision) {
-  return std::to_chars(first, last, value, format, precision);
+  FastWrite fast{false, first};
+  if (format == std::chars_format::fixed) {
+    fast = WriteFixed(first, last, value, precision);
+  } else if (format == std::chars_format::scientific) {
+    fast = WriteScientific(first, last, value, precision);
+  } else if (format == std::chars_format::general) {
+    fast = WriteGeneral(first, last, value, precision);
+  }
+  if (fast.ok) return {fast.end, std::errc()};
+  return LibraryToChars(first, last, value, format, precision);
 }
+
+#if defined(__cpp_lib_to_chars)
 
 std::to_chars_result ToChars(char* first, char* last, long double value, std::chars_format format,
                              int precision) {
   return std::to_chars(first, last, value, format, precision);
-}
-
-std::to_chars_result ToCharsShortest(char* first, char* last, double value) {
-  return std::to_chars(first, last, value);
 }
 
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
@@ -241,15 +277,6 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 }
 
 #else
-
-std::to_chars_result ToCharsShortest(char* first, char* last, double value) {
-  return portable::ToCharsShortest(first, last, value);
-}
-
-std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
-                             int precision) {
-  return portable::ToChars(first, last, value, format, precision);
-}
 
 std::to_chars_result ToChars(char* first, char* last, long double value, std::chars_format format,
                              int precision) {

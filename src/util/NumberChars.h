@@ -4,11 +4,13 @@
 //
 // GCC's library has the floating-point std::to_chars and std::from_chars; some C++ libraries
 // (the one of the WebAssembly toolchain among them) have only the integer ones. ToChars and
-// FromChars are the standard calls where the library has them, and the Portable ones otherwise:
-// the C library's printf, which writes the exact decimal value rounded to the precision asked
-// (a tie to the even digit), and fast_float, which reads a text of any length to the nearest
-// double. Both give the same characters and the same results as the standard calls; the tests
-// compare them value by value.
+// ToCharsShortest write with our own writers of util/DoubleText.h where those can (every
+// shortest text, and the fixed and scientific texts of up to 19 significant digits), and with
+// the standard calls otherwise where the library has them, else with the Portable ones: the C
+// library's printf, which writes the exact decimal value rounded to the precision asked (a tie to
+// the even digit). FromChars is the standard call, else fast_float, which reads a text of any
+// length to the nearest double. All of them give the same characters and the same results as
+// the standard calls; the tests compare them value by value.
 //
 // The shortest round-trip form (std::to_chars(first, last, value)) is ToCharsShortest; its
 // portable version finds the fewest significant digits that read back to the same double.
@@ -46,7 +48,8 @@ std::to_chars_result ToCharsShortest(char* first, char* last, double value);
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
 }  // namespace portable
 
-// True when ToChars and FromChars are the standard library's own.
+// True when the library has the floating-point std::to_chars and std::from_chars (the route for
+// what our writers leave, and FromChars).
 constexpr bool kStandardFloatChars =
 #if defined(__cpp_lib_to_chars)
     true;
