@@ -179,7 +179,11 @@ int RunBatch(const BatchOptions& o, std::istream& stdinStream, std::ostream& out
   if (!h.mode && !o.mode)
     return Refuse(err, o,
                   "the header has no mode column; add one or give MODE on the command line");
-  RowWriter writer(out, o.method, o.json ? Format::JsonLines : Format::Csv, o.echo);
+  bool flowUnit = false;
+  for (const auto& [input, at] : h.inputs)
+    flowUnit = flowUnit || input->text == &CaseText::flowUnit;
+  RowWriter writer(out, o.method, o.json ? Format::JsonLines : Format::Csv,
+                   {.echo = o.echo, .asBasis = flowUnit});
   RowSizer sizer(h, o, writer, csv.Delimiter() == ';');
   bool anyFailed = false;
   while (out && csv.Next()) anyFailed = sizer.Size(csv) || anyFailed;  // a failed output ends it

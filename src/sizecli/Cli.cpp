@@ -55,8 +55,9 @@ std::string Option(Arguments& a, std::string_view arg, Options& o) {
   }
   if (!inlineValue) {
     if (a.i + 1 >= a.args.size()) {
+      const Input* input = FindInput(name);
       if (name == "csv" || name == "method" || name == "delimiter" || name == "units" ||
-          FindInput(name))
+          (input && name == input->name))
         return "option '" + dashed + "' requires an argument";
       return "unrecognized option '" + std::string(arg) + "'";
     }
@@ -211,13 +212,16 @@ void PrintIec(engine::CalcType mode, const CaseOutcome& r, std::ostream& out) {
 
 void PrintCase(engine::CalcType mode, const CaseOutcome& r, Method method, std::ostream& out) {
   PrintDesign(mode, r, out);
-  if (method == Method::Design) return;
-  if (r.iec.done) {
-    PrintIec(mode, r, out);
-  } else if (!r.iec.message.empty() && method == Method::Both &&
-             r.iec.message != "IEC 60534-2-1: " + r.message) {  // not the refusal again
-    out << r.iec.message << "\n";
+  if (method != Method::Design) {
+    if (r.iec.done) {
+      PrintIec(mode, r, out);
+    } else if (!r.iec.message.empty() && method == Method::Both &&
+               r.iec.message != "IEC 60534-2-1: " + r.message) {  // not the refusal again
+      out << r.iec.message << "\n";
+    }
   }
+  if (!r.basisAs.empty() && (r.hasValueAs || r.iec.done))
+    out << "Flow in " << r.unitAs << " through " << r.basisAs << "\n";
 }
 
 int UsageError(std::ostream& err, const std::string& why) {
@@ -234,7 +238,7 @@ int RunSingle(const Options& o, std::ostream& out, std::ostream& err) {
   if (r.status == Status::Invalid)
     return UsageError(err, "--" + std::string(r.input) + ": " + r.message);
   if (o.batch.json) {
-    RowWriter writer(out, o.batch.method, Format::JsonLines, o.batch.echo);
+    RowWriter writer(out, o.batch.method, Format::JsonLines, {.echo = o.batch.echo});
     writer.Row(0, {}, t.mode, r, &t);
   } else {
     PrintCase(t.mode, r, o.batch.method, out);

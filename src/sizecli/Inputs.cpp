@@ -48,7 +48,22 @@ const std::array kInputs = {
           &DefaultUnits::pipeOut},
     Input{"style", &CaseText::style, "S", Section::Iec,
           "instead of --xt, a valve style's typical xT:"},
+    Input{"flow-unit", &CaseText::flowUnit, "UNIT", Section::Result,
+          "flow mode: the flow result also in this unit, in place of the one --units "
+          "chooses; a mass or actual flow through the same M, or Z, p1 and T1, as a flow given "
+          "in it, which the output states (CSV column as_basis, JSON as_basis): ",
+          std::nullopt, nullptr, Quantity::Flow},
 };
+
+// Names as written by people and spreadsheets: any case, '_' for '-'.
+bool SameName(std::string_view name, std::string_view given) {
+  if (name.size() != given.size()) return false;
+  for (size_t k = 0; k < name.size(); ++k) {
+    const char g = given[k] == '_' ? '-' : given[k];
+    if (!standards::EqualsIgnoringCase(name.substr(k, 1), std::string_view(&g, 1))) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -58,7 +73,7 @@ std::span<const Input> Inputs() {
 
 const Input* FindInput(std::string_view name) {
   for (const Input& i : kInputs) {
-    if (standards::EqualsIgnoringCase(i.name, name)) return &i;
+    if (SameName(i.name, name)) return &i;
   }
   return nullptr;
 }
@@ -72,6 +87,7 @@ std::string InputList() {
 std::string InputHelp(const Input& i) {
   std::string text = i.help;
   if (i.quantity) text += UnitList(*i.quantity);
+  if (i.unitOf) text += UnitList(*i.unitOf);
   if (i.text == &CaseText::gas) text += standards::GasList();
   return text;
 }

@@ -11,7 +11,8 @@
 
 namespace sizecli {
 
-enum class Section { Case, Iec };
+// Result: how a result is given, not part of the case (not echoed with the case's inputs).
+enum class Section { Case, Iec, Result };
 
 struct Input {
   const char* name;
@@ -21,10 +22,11 @@ struct Input {
   const char* help;  // before the unit, gas or style list where there is one
   std::optional<Quantity> quantity = std::nullopt;  // takes a unit
   Unit DefaultUnits::*unit = nullptr;
+  std::optional<Quantity> unitOf = std::nullopt;  // its value is the name of one of q's units
 };
 
 std::span<const Input> Inputs();
-// By name, without regard to case; nullptr when there is none.
+// By name, without regard to case and with '_' for '-' (flow_unit); nullptr when there is none.
 const Input* FindInput(std::string_view name);
 // "flow, cv, sg, ..." for messages.
 std::string InputList();

@@ -203,17 +203,24 @@ void AppendFixed(std::string& s, double v, int decimals) {
   s.append(buf, r.ptr);
 }
 
-RowWriter::RowWriter(std::ostream& out, Method method, Format format, bool echo)
-    : out_(out), method_(method), format_(format), echo_(echo) {
+// The inputs a row repeats: the case's, not how its results are given.
+static bool Echoed(const Input& i) {
+  return i.section != Section::Result;
+}
+
+RowWriter::RowWriter(std::ostream& out, Method method, Format format, RowColumns columns)
+    : out_(out), method_(method), format_(format), columns_(columns) {
   buf_.reserve(kFlushBytes * 2);
   if (format_ == Format::JsonLines) return;
   buf_ += "line,tag,mode,result,unit,kv,status,message,input,result_as,unit_as";
+  if (columns_.asBasis) buf_ += ",as_basis";
   if (method_ != Method::Design)
     buf_ +=
         ",iec_result,iec_choked,iec_difference_percent,iec_message,iec_kv,iec_cv,iec_x,"
         "iec_fgamma_xt,iec_y,iec_z,iec_fp,iec_xtp,iec_result_as";
-  if (echo_) {
+  if (columns_.echo) {
     for (const Input& i : Inputs()) {
+      if (!Echoed(i)) continue;
       buf_ += ",in_";
       buf_ += i.name;
     }
@@ -223,6 +230,7 @@ RowWriter::RowWriter(std::ostream& out, Method method, Format format, bool echo)
 
 void RowWriter::CsvEcho(const CaseText* inputs) {
   for (const Input& i : Inputs()) {
+    if (!Echoed(i)) continue;
     buf_ += ',';
     if (inputs) AppendCsvCell(buf_, inputs->*i.text);
   }
@@ -232,7 +240,7 @@ void RowWriter::JsonEcho(const CaseText* inputs) {
   JsonObject o(buf_);
   if (!inputs) return;
   for (const Input& i : Inputs()) {
-    if (!(inputs->*i.text).empty()) o.String(i.name, inputs->*i.text);
+    if (Echoed(i) && !(inputs->*i.text).empty()) o.String(i.name, inputs->*i.text);
   }
 }
 
@@ -240,7 +248,7 @@ void RowWriter::Row(long line, std::string_view tag, std::optional<engine::CalcT
                     const CaseOutcome& r, const CaseText* inputs) {
   if (format_ == Format::JsonLines) {
     JsonRow(line, tag, mode, r);
-    if (echo_) {
+    if (columns_.echo) {
       buf_.pop_back();  // the row's '}' and line end, to add the inputs inside it
       buf_.pop_back();
       buf_ += ",\"inputs\":";
@@ -249,7 +257,7 @@ void RowWriter::Row(long line, std::string_view tag, std::optional<engine::CalcT
     }
   } else {
     CsvRow(line, tag, mode, r);
-    if (echo_) {
+    if (columns_.echo) {
       buf_.pop_back();  // the line end
       CsvEcho(inputs);
       buf_ += '\n';
@@ -268,7 +276,8 @@ void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::Ca
                        const CaseOutcome& r) {
   const IecOutcome& i = r.iec;
   const size_t room = 24 * kNumberRoom + CellRoom(tag) + CellRoom(r.message) + CellRoom(i.message) +
-                      r.text.size() + r.kvText.size() + r.unitAs.size() + std::strlen(r.input) + 64;
+                      CellRoom(r.basisAs) + r.text.size() + r.kvText.size() + r.unitAs.size() +
+                      std::strlen(r.input) + 64;
   const size_t at = buf_.size();
   buf_.resize(at + room);
   char* p = buf_.data() + at;
@@ -294,6 +303,10 @@ void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::Ca
   if (r.hasValueAs) p = numbers.Append(p, r.valueAs);
   *p++ = ',';
   if (r.hasValueAs || i.done) p = Put(p, r.unitAs);
+  if (columns_.asBasis) {
+    *p++ = ',';
+    if (r.hasValueAs || i.done) p = PutCell(p, r.basisAs);
+  }
   if (method_ != Method::Design) p = CsvIec(p, i, numbers);
   *p++ = '\n';
   buf_.resize(static_cast<size_t>(p - buf_.data()));
@@ -348,6 +361,7 @@ void RowWriter::JsonRow(long line, std::string_view tag, std::optional<engine::C
       o.Key("result_as") += "null";
     }
     o.String("unit_as", r.hasValueAs || r.iec.done ? r.unitAs : "");
+    if (!r.basisAs.empty() && (r.hasValueAs || r.iec.done)) JsonBasis(o.Key("as_basis"), r);
     if (!r.flowTaken.empty()) {
       o.Number("flow_scfm", r.flowScfm);
       o.String("flow_taken", r.flowTaken);
@@ -359,6 +373,19 @@ void RowWriter::JsonRow(long line, std::string_view tag, std::optional<engine::C
     }
   }
   buf_ += '\n';
+}
+
+void RowWriter::JsonBasis(std::string& s, const CaseOutcome& r) {
+  JsonObject o(s);
+  o.String("text", r.basisAs);
+  if (r.basisKind == standards::UnitKind::MassFlow) {
+    o.Number("molar_mass", r.basis.molarMass * 1e3);
+    return;
+  }
+  o.Number("z", r.basis.z);
+  o.String("z_source", ZSourceName(r.zSource));
+  o.Number("p1_kpa", r.basis.pascal / 1e3);
+  o.Number("t1_k", r.basis.kelvin);
 }
 
 void RowWriter::JsonIec(const IecOutcome& i) {

@@ -15,11 +15,19 @@ namespace sizecli {
 enum class Format { Csv, JsonLines };
 class RowNumbers;
 
+// The output columns beyond those of every row.
+struct RowColumns {
+  // The case's inputs as written, repeated in each row (CSV columns in_flow, ...; JSON object
+  // "inputs").
+  bool echo = false;
+  // What a flow result in a mass or actual unit went through (CSV column as_basis; JSON writes
+  // it wherever there is one).
+  bool asBasis = false;
+};
+
 class RowWriter {
  public:
-  // echo: the case's inputs as written are repeated in each row (CSV columns in_flow, ...;
-  // JSON object "inputs").
-  RowWriter(std::ostream& out, Method method, Format format, bool echo = false);
+  RowWriter(std::ostream& out, Method method, Format format, RowColumns columns = {});
   ~RowWriter() { Flush(); }
 
   // line 0: a single case (JSON "line": null); mode nothing: a row whose mode is unknown;
@@ -36,13 +44,14 @@ class RowWriter {
   void JsonRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,
                const CaseOutcome& r);
   void JsonIec(const IecOutcome& i);
+  static void JsonBasis(std::string& s, const CaseOutcome& r);
   void CsvEcho(const CaseText* inputs);
   void JsonEcho(const CaseText* inputs);
 
   std::ostream& out_;
   Method method_;
   Format format_;
-  bool echo_;
+  RowColumns columns_;
   std::string buf_;
 };
 

@@ -31,7 +31,8 @@ struct CaseInputs {
   std::optional<standards::Piping> piping;
   bool haveInlet = false;
   double flowSi = 0, inletSi = 0, dropSi = 0, kelvin = 0;
-  std::string_view inletUnit;  // the unit the inlet pressure was written in
+  std::string_view inletUnit;    // the unit the inlet pressure was written in
+  std::optional<Unit> flowUnit;  // the flow result's unit asked for
 };
 
 std::string_view Trim(std::string_view s) {
@@ -128,6 +129,7 @@ struct Quantified {
   bool percent = false;
   standards::UnitKind kind = standards::UnitKind::Plain;
   std::string_view unit;
+  double number = 0;  // as written, in its unit
   double value = 0;
   double si = 0;
 };
@@ -164,6 +166,7 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   r.given = true;
   r.kind = unit.kind;
   r.unit = unit.name;
+  r.number = *n;
   r.percent = unit.kind == standards::UnitKind::Percent;
   const bool plain = unit.kind == standards::UnitKind::Plain;
   r.value = r.percent ? *n : plain ? ToDesignUnit(q, unit, *n) : 0;  // others: ConvertFlow
@@ -226,6 +229,21 @@ bool ReadGas(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
   return true;
 }
 
+// The flow result's unit, for flow mode only.
+bool ReadFlowUnit(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
+  const std::string_view name = Trim(in.flowUnit);
+  if (name.empty()) return true;
+  if (in.mode != CalcType::ctFlow)
+    return Refuse(out, "flow-unit",
+                  "flow-unit is the unit of the flow result; leave it empty in " +
+                      std::string(ModeName(in.mode)) + " mode");
+  c.flowUnit = FindUnit(Quantity::Flow, name);
+  if (!c.flowUnit)
+    return Refuse(out, "flow-unit",
+                  "unknown unit " + Quoted(name) + " (units: " + UnitList(Quantity::Flow) + ")");
+  return true;
+}
+
 // The sought quantity left empty, gas or sg, style or xt, and the IEC inputs in range.
 bool ReadCaseInputs(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
   const CalcType mode = in.mode;
@@ -236,7 +254,7 @@ bool ReadCaseInputs(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
         out, ModeName(mode),
         std::string(ModeName(mode)) + " mode computes the " + ModeName(mode) + "; leave it empty");
   }
-  if (!ReadGas(in, c, out)) return false;
+  if (!ReadGas(in, c, out) || !ReadFlowUnit(in, c, out)) return false;
   const std::string_view style = Trim(in.style);
   std::optional<double> xt, z;
   if (!ReadPlain("xt", in.xt, xt, out) || !ReadPlain("z", in.z, z, out)) return false;
@@ -265,10 +283,27 @@ void AppendGeneral(std::string& s, double v, int digits) {
 }
 
 // Z for an actual flow: given, by the equation of state for a gas with critical constants, or 1.
-double ActualZ(const CaseInputs& c, double kelvin, double pascal) {
-  if (c.z) return *c.z;
-  if (c.gas && c.gas->critical) return standards::DecidePhase(*c.gas->critical, kelvin, pascal).z;
-  return 1;
+std::pair<double, standards::ZSource> ActualZ(const CaseInputs& c, double kelvin, double pascal) {
+  if (c.z) return {*c.z, standards::ZSource::Given};
+  if (c.gas && c.gas->critical)
+    return {standards::DecidePhase(*c.gas->critical, kelvin, pascal).z,
+            standards::ZSource::PengRobinson};
+  return {1, standards::ZSource::IdealGas};
+}
+
+// What a flow of the kind goes through: the molar mass from sg (a named gas gives its sg from its
+// own molar mass), or Z, p1 and T1 at the inlet. The same for a flow given and a flow found.
+standards::FlowBasis BasisOf(standards::UnitKind kind, double sg, double pascal, double kelvin,
+                             const CaseInputs& c, standards::ZSource* source = nullptr) {
+  standards::FlowBasis b;
+  if (kind == standards::UnitKind::MassFlow) {
+    b.molarMass = sg * standards::kAirMolarMass;
+  } else if (kind == standards::UnitKind::ActualFlow) {
+    const auto [z, from] = ActualZ(c, kelvin, pascal);
+    b = {0, z, pascal, kelvin};
+    if (source) *source = from;
+  }
+  return b;
 }
 
 // The percentage box the window fills from a drop in psi: 0 (empty) when there is no inlet
@@ -327,40 +362,24 @@ bool ConvertFlow(std::string_view text, Quantified& flow, std::optional<double> 
                  const Quantified& inlet, const Quantified& temp, const CaseInputs& c,
                  CaseOutcome& out) {
   if (!flow.given || flow.kind == standards::UnitKind::Plain) return true;
-  std::string& how = out.flowTaken;  // written after the flow below
-  how.clear();
-  if (flow.kind == standards::UnitKind::MassFlow) {
-    if (!sg || !(*sg > 0)) return Refuse(out, "flow", "a mass flow needs sg, gas or mw");
-    const double m = *sg * standards::kAirMolarMass;
-    flow.si /= m;
-    how += "M ";
-    AppendGeneral(how, m * 1e3, 6);
-    how += " g/mol";
-  } else {
-    if (!inlet.given || !temp.given || !(inlet.si > 0) || !(temp.si > 0))
-      return Refuse(out, "flow", "an actual flow needs the inlet pressure and temperature");
-    const double z = ActualZ(c, temp.si, inlet.si);
-    flow.si *= inlet.si / (z * standards::kGasConstant * temp.si);
-    how += "Z ";
-    AppendGeneral(how, z, 5);
-    how += ", p1 ";
-    AppendGeneral(how, inlet.si / 1e3, 6);
-    how += " kPa, T1 ";
-    AppendGeneral(how, temp.si, 6);
-    how += " K";
-  }
+  if (flow.kind == standards::UnitKind::MassFlow && (!sg || !(*sg > 0)))
+    return Refuse(out, "flow", "a mass flow needs sg, gas or mw");
+  if (flow.kind == standards::UnitKind::ActualFlow &&
+      (!inlet.given || !temp.given || !(inlet.si > 0) || !(temp.si > 0)))
+    return Refuse(out, "flow", "an actual flow needs the inlet pressure and temperature");
+  const standards::FlowBasis basis = BasisOf(flow.kind, sg.value_or(0), inlet.si, temp.si, c);
+  flow.si = standards::MolarFlow(*FindUnit(Quantity::Flow, flow.unit), flow.number, basis);
   flow.value = standards::FromSi(DesignUnit(Quantity::Flow), flow.si);
-  if (!std::isfinite(flow.value)) {
-    how.clear();
+  if (!std::isfinite(flow.value))
     return Refuse(out, "flow", "the flow is beyond the range of numbers");
-  }
   out.flowScfm = flow.value;
-  std::string taken(Trim(text));
+  std::string& taken = out.flowTaken;
+  taken.assign(Trim(text));
   taken += " = ";
   AppendGeneral(taken, flow.value, 9);
   taken += " scfm (";
-  how.insert(0, taken);
-  out.flowTaken += ')';
+  taken += FlowBasisText(flow.kind, basis);
+  taken += ')';
   return true;
 }
 
@@ -600,10 +619,24 @@ AsUnit ChooseUnit(CalcType mode, ResultUnits ru, const DefaultUnits& units,
   return {nullptr, metric};
 }
 
+// The flow result in the unit flow-unit asks for, through the same basis as a flow given in it.
+void FlowResultsIn(const Unit& u, double sg, const CaseInputs& c, CaseOutcome& out) {
+  out.unitAs = u.name;
+  if (u.kind != standards::UnitKind::Plain) {
+    out.basisKind = u.kind;
+    out.basis = BasisOf(u.kind, sg, c.inletSi, c.kelvin, c, &out.zSource);
+    out.basisAs = FlowBasisText(u.kind, out.basis);
+  }
+  out.valueAs = standards::FlowIn(u, DesignToSi(Quantity::Flow, out.value), out.basis);
+  out.iec.valueAs = standards::FlowIn(u, out.iec.sizing.molarFlow, out.basis);
+  out.hasValueAs = out.hasResult;
+}
+
 // The results in the unit asked for: the design's from its scfm, CV or psi, the IEC method's
 // from SI.
 void ResultsAs(CalcType mode, ResultUnits ru, const DefaultUnits& units, const CaseInputs& c,
-               CaseOutcome& out) {
+               double sg, CaseOutcome& out) {
+  if (c.flowUnit) return FlowResultsIn(*c.flowUnit, sg, c, out);
   const AsUnit as = ChooseUnit(mode, ru, units, c.inletUnit);
   const standards::GasSizingResult& s = out.iec.sizing;
   if (mode == CalcType::ctCV) {
@@ -636,6 +669,12 @@ void CaseOutcome::Reset() {
   unitAs = {};
   hasValueAs = false;
   valueAs = 0;
+  if (basisKind != standards::UnitKind::Plain) {
+    basisAs.clear();
+    basisKind = standards::UnitKind::Plain;
+    basis = {};
+    zSource = standards::ZSource::IdealGas;
+  }
   iec.valueAs = 0;
   text.clear();
   kvText.clear();
@@ -644,6 +683,24 @@ void CaseOutcome::Reset() {
   iec.hasDifference = false;
   iec.message.clear();
   iec.sizing = standards::GasSizingResult{};
+}
+
+std::string FlowBasisText(standards::UnitKind kind, const standards::FlowBasis& b) {
+  std::string text;
+  if (kind == standards::UnitKind::MassFlow) {
+    text += "M ";
+    AppendGeneral(text, b.molarMass * 1e3, 6);
+    text += " g/mol";
+  } else if (kind == standards::UnitKind::ActualFlow) {
+    text += "Z ";
+    AppendGeneral(text, b.z, 5);
+    text += ", p1 ";
+    AppendGeneral(text, b.pascal / 1e3, 6);
+    text += " kPa, T1 ";
+    AppendGeneral(text, b.kelvin, 6);
+    text += " K";
+  }
+  return text;
 }
 
 const char* StatusName(Status s) {
@@ -723,7 +780,7 @@ void SizeCase(const CaseText& in, const DefaultUnits& units, Method method, Case
     iec.hasDifference = true;
   }
   if (method == Method::Iec && !iec.done) Fail(out, Status::Error, iec.message, "");
-  if (out.hasResult || iec.done) ResultsAs(in.mode, resultUnits, units, c, out);
+  if (out.hasResult || iec.done) ResultsAs(in.mode, resultUnits, units, c, v.Sg, out);
 }
 
 }  // namespace sizecli

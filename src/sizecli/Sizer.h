@@ -52,6 +52,9 @@ struct CaseText {
   std::string_view pipe{};
   std::string_view pipeIn{};
   std::string_view pipeOut{};
+  // Flow mode: the flow result also in this unit, any the flow takes (a mass or actual flow
+  // through the same molar mass, or Z, p1 and T1, as a flow given in it).
+  std::string_view flowUnit{};
 };
 struct DefaultUnits {
   Unit flow = DesignUnit(Quantity::Flow);
@@ -91,11 +94,20 @@ struct CaseOutcome {
   std::string_view unitAs;
   bool hasValueAs = false;
   double valueAs = 0;
+  // A flow result in a mass or actual unit: what it went through ("M 16.043 g/mol"; empty for
+  // other units), and the same as numbers.
+  std::string basisAs;
+  standards::UnitKind basisKind = standards::UnitKind::Plain;
+  standards::FlowBasis basis;
+  standards::ZSource zSource = standards::ZSource::IdealGas;
   IecOutcome iec;
 
   // Back to an empty outcome, keeping the strings' capacity across a batch.
   void Reset();
 };
+
+// "M 16.043 g/mol" for a mass flow, "Z 0.98213, p1 1000 kPa, T1 293.15 K" for an actual flow.
+std::string FlowBasisText(standards::UnitKind kind, const standards::FlowBasis& b);
 
 const char* ResultUnit(engine::CalcType mode);  // "scfm", "", "psi"
 const char* ModeName(engine::CalcType mode);    // "flow", "cv", "drop"

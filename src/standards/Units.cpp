@@ -123,6 +123,33 @@ const char* QuantityName(Quantity q) {
   return q == kLength ? "length" : "temp";
 }
 
+double MolarFlow(const Unit& u, double value, const FlowBasis& b) {
+  const double si = ToSi(u, value);
+  switch (u.kind) {
+    case UnitKind::MassFlow:
+      return si / b.molarMass;
+    case UnitKind::ActualFlow:
+      return si * (b.pascal / (b.z * kGasConstant * b.kelvin));
+    case UnitKind::Plain:
+    case UnitKind::Percent:
+      break;
+  }
+  return si;
+}
+
+double FlowIn(const Unit& u, double molPerS, const FlowBasis& b) {
+  switch (u.kind) {
+    case UnitKind::MassFlow:
+      return FromSi(u, molPerS * b.molarMass);
+    case UnitKind::ActualFlow:
+      return FromSi(u, molPerS / (b.pascal / (b.z * kGasConstant * b.kelvin)));
+    case UnitKind::Plain:
+    case UnitKind::Percent:
+      break;
+  }
+  return FromSi(u, molPerS);
+}
+
 Written SplitUnit(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];

@@ -81,6 +81,19 @@ inline double FromSi(const Unit& u, double si) {
   return (si - u.offset) / u.scale;
 }
 
+// What a mass or an actual flow needs to become an amount of substance: the molar mass (kg/mol)
+// for a mass flow; Z, the pressure (Pa, absolute) and the temperature (K) at which the volume is
+// counted for an actual flow (p V = Z n R T). An amount (a standard volume) needs neither.
+struct FlowBasis {
+  double molarMass = 0;
+  double z = 0;
+  double pascal = 0;
+  double kelvin = 0;
+};
+// A flow in u as mol/s, and mol/s as a flow in u, through the basis its kind needs.
+double MolarFlow(const Unit& u, double value, const FlowBasis& b);
+double FlowIn(const Unit& u, double molPerS, const FlowBasis& b);
+
 // The number part and the unit part of a written value ("20scfm", "100 psig", "-40C", "1e3K");
 // the unit is empty when none is given. An exponent belongs to the number.
 struct Written {

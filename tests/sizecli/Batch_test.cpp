@@ -95,7 +95,7 @@ TEST(BatchTest, ABadHeaderStopsTheBatch) {
   EXPECT_EQ(r.err,
             "brevanto-size: -: line 1, column 3: unknown column 'colour' (columns: mode, tag, "
             "flow, cv, sg, gas, inlet, drop, outlet, temp, mw, gamma, tc, pc, omega, xt, z, "
-            "valve-size, pipe, pipe-in, pipe-out, style)\n");
+            "valve-size, pipe, pipe-in, pipe-out, style, flow-unit)\n");
 }
 
 // Results are JSON numbers with the window's digits; the IEC details are fields.
@@ -159,6 +159,50 @@ TEST(BatchTest, EchoRepeatsTheInputs) {
             std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find(",\"inputs\":{}}\n"), std::string::npos) << json.out;
+}
+
+// A flow_unit column gives the flow result row by row in its unit, and adds the column as_basis
+// after unit_as; without it the header is as it always was.
+TEST(BatchTest, AFlowUnitColumnAndWhatTheResultWentThrough) {
+  const std::string plainHeader =
+      "line,tag,mode,result,unit,kv,status,message,input,result_as,unit_as,iec_result,"
+      "iec_choked,iec_difference_percent,iec_message,iec_kv,iec_cv,iec_x,iec_fgamma_xt,iec_y,"
+      "iec_z,iec_fp,iec_xtp,iec_result_as";
+  const Ran plain = RunCli({"--csv", "-"},
+                           "mode,cv,gas,inlet,drop,temp\n"
+                           "flow,5,methane,10bara,1bar,20C\n");
+  EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')), plainHeader);
+
+  const std::string input =
+      "mode,flow,cv,gas,inlet,drop,temp,flow_unit\n"
+      "flow,,5,methane,10bara,1bar,20C,kg/h\n"
+      "flow,,5,methane,10bara,1bar,20C,Am3/h\n"
+      "cv,100kg/h,,methane,10bara,1bar,20C,kg/h\n";
+  const Ran csv = RunCli({"--csv", "-"}, input);
+  EXPECT_EQ(csv.status, 1);  // the cv row keeps the column filled
+  std::vector<std::string> lines;
+  std::istringstream out(csv.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u) << csv.out;
+  std::string withBasis = plainHeader;
+  withBasis.insert(withBasis.find(",iec_result"), ",as_basis");
+  EXPECT_EQ(lines[0], withBasis);
+  EXPECT_NE(lines[1].find(",kg/h,M 16.043 g/mol,"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(",Am3/h,\"Z 0.9"), std::string::npos) << lines[2];
+  EXPECT_NE(lines[2].find(", p1 1000 kPa, T1 293.15 K\","), std::string::npos) << lines[2];
+  EXPECT_NE(lines[3].find(",invalid,\"line 4, column 'flow-unit': flow-unit is the unit of the "
+                          "flow result; leave it empty in cv mode\",flow-unit,"),
+            std::string::npos)
+      << lines[3];
+
+  const Ran json = RunCli({"--csv", "-", "--json"}, input);
+  EXPECT_NE(json.out.find("\"unit_as\":\"kg/h\",\"as_basis\":{\"text\":\"M 16.043 g/mol\","
+                          "\"molar_mass\":16.043},"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"z_source\":\"peng-robinson\",\"p1_kpa\":1000,\"t1_k\":293.15}"),
+            std::string::npos)
+      << json.out;
 }
 
 // A line that cannot be read gives one error row, and reading goes on at the next line.

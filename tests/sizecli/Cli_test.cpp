@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -80,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "NotANumber", {"cv", "--sg", "abc"}, "brevanto-size: --sg: 'abc' is not a number"},
         UsageCase{"ShortOption", {"cv", "-x"}, "brevanto-size: invalid option -- 'x'"},
+        UsageCase{"UnknownFlowResultUnit",
+                  {"flow", "--flow-unit", "kg/min"},
+                  "brevanto-size: --flow-unit: unknown unit 'kg/min' (units: scfm, scfh, "
+                  "m3/min, lpm, lps, Nm3/h, Sm3/h, MMSCFD, kg/h, kg/s, lb/h, Am3/h, acfm)"},
+        UsageCase{"FlowResultUnitInCvMode",
+                  {"cv", "--flow-unit", "kg/h"},
+                  "brevanto-size: --flow-unit: flow-unit is the unit of the flow result; leave "
+                  "it empty in cv mode"},
+        UsageCase{"OptionsTakeNoUnderscore",
+                  {"flow", "--flow_unit"},
+                  "brevanto-size: unrecognized option '--flow_unit'"},
         UsageCase{"BadResultUnits",
                   {"cv", "--units", "metric"},
                   "brevanto-size: invalid argument 'metric' for '--units' (valid arguments: si, "
@@ -90,6 +102,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "brevanto-size: --pipe: pipe must be at least valve-size (a valve bigger than "
                   "its pipe has no reducer to size)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A flow result asked for in a mass or actual unit is given beside scfm by both methods, and
+// the line after them states what it went through.
+TEST(CliTest, AFlowResultInAMassOrActualUnitStatesItsBasis) {
+  const std::vector<std::string_view> methane = {"flow",    "--cv",    "5",      "--gas",
+                                                 "methane", "--inlet", "10bara", "--drop",
+                                                 "1bar",    "--temp",  "20C"};
+  std::vector<std::string_view> mass = methane, actual = methane;
+  mass.insert(mass.end(), {"--flow-unit", "kg/h"});
+  actual.insert(actual.end(), {"--flow-unit", "ACFM", "--z", "0.95"});
+  const Ran m = RunCli(mass), a = RunCli(actual);
+  EXPECT_EQ(m.status, 0) << m.err;
+  EXPECT_EQ(m.out.rfind("Flow: ", 0), 0u) << m.out;
+  EXPECT_NE(m.out.find(" kg/h)\nIEC 60534-2-1: flow "), std::string::npos) << m.out;
+  EXPECT_NE(m.out.find(" kg/h), not choked"), std::string::npos) << m.out;
+  EXPECT_NE(m.out.find("\nFlow in kg/h through M 16.043 g/mol\n"), std::string::npos) << m.out;
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_NE(a.out.find(" acfm)\n"), std::string::npos) << a.out;
+  EXPECT_NE(a.out.find("\nFlow in acfm through Z 0.95, p1 1000 kPa, T1 293.15 K\n"),
+            std::string::npos)
+      << a.out;
+}
 
 // The example of a condensed gas: refused once, with its saturation pressure.
 TEST(CliTest, ACondensedGasIsRefusedOnce) {
@@ -190,8 +224,9 @@ TEST(CliTest, HelpAndManualPageListEveryUnit) {
     const std::string inMan = Block(man, "\\-\\-" + escaped + "=", ".TP");
     EXPECT_FALSE(inHelp.empty()) << option;
     EXPECT_FALSE(inMan.empty()) << option;
-    if (!i.quantity) continue;
-    for (const Unit& u : standards::Units(*i.quantity)) {
+    const std::optional<Quantity> units = i.quantity ? i.quantity : i.unitOf;
+    if (!units) continue;
+    for (const Unit& u : standards::Units(*units)) {
       EXPECT_TRUE(HasWord(inHelp, u.name)) << u.name << " for " << option << " in the help";
       EXPECT_TRUE(HasWord(inMan, u.name)) << u.name << " for " << option << " in the manual";
     }

@@ -287,6 +287,75 @@ TEST_F(SizerTest, MassActualFlowsAndAnOutletPressure) {
   EXPECT_EQ(Size(noGas).message, "a mass flow needs sg, gas or mw");
 }
 
+// A flow result in any flow unit: size the CV from a flow written in that unit, then the flow
+// through that CV comes back in the unit, by both methods, through the same M, or Z, p1 and T1
+// as the flow given (the outcome states the same basis both ways).
+TEST_F(SizerTest, AFlowResultInEveryFlowUnitComesBack) {
+  struct Gas {
+    const char* name;
+    CaseText base;
+    standards::ZSource zSource;
+  };
+  const Gas gases[] = {
+      {"MethaneByTheEquationOfState",
+       {.gas = "methane", .inlet = "10bara", .drop = "1bar", .temp = "20C"},
+       standards::ZSource::PengRobinson},
+      {"SgWithZGiven",
+       {.sg = "0.8", .inlet = "150psig", .drop = "12psi", .temp = "80F", .z = "0.93"},
+       standards::ZSource::Given},
+      {"SgIdeal",
+       {.sg = "0.6", .inlet = "7barg", .drop = "40kPa", .temp = "-5C"},
+       standards::ZSource::IdealGas},
+  };
+  constexpr double kGiven = 123.456;
+  for (const Gas& g : gases) {
+    for (const Unit& u : standards::Units(Quantity::Flow)) {
+      const std::string where = std::string(g.name) + " in " + std::string(u.name);
+      const std::string flow = std::to_string(kGiven) + std::string(u.name);
+      CaseText cv = g.base;
+      cv.mode = engine::CalcType::ctCV;
+      cv.flow = flow;
+      const CaseOutcome sized = Size(cv);
+      ASSERT_EQ(sized.status, Status::Ok) << where << ": " << sized.message;
+      ASSERT_TRUE(sized.iec.done) << where;
+      char designCv[32], iecCv[32];
+      std::snprintf(designCv, sizeof designCv, "%.17g", sized.value);
+      std::snprintf(iecCv, sizeof iecCv, "%.17g", sized.iec.value);
+      CaseText back = g.base;
+      back.flowUnit = u.name;
+      back.cv = designCv;
+      const CaseOutcome design = Size(back);
+      back.cv = iecCv;
+      const CaseOutcome iec = Size(back);
+      ASSERT_TRUE(design.hasValueAs && iec.iec.done) << where << ": " << design.message;
+      EXPECT_EQ(design.unitAs, u.name) << where;
+      EXPECT_NEAR(design.valueAs, kGiven, kGiven * 1e-12) << where;
+      EXPECT_NEAR(iec.iec.valueAs, kGiven, kGiven * 1e-12) << where;
+      if (u.kind == standards::UnitKind::Plain) {
+        EXPECT_EQ(design.basisAs, "") << where;
+        continue;
+      }
+      EXPECT_EQ(sized.flowTaken.substr(sized.flowTaken.find('(')), "(" + design.basisAs + ")")
+          << where;
+      if (u.kind == standards::UnitKind::ActualFlow) {
+        EXPECT_EQ(design.zSource, g.zSource) << where;
+        EXPECT_EQ(design.basis.z, iec.iec.sizing.z) << where << ": the IEC method's own Z";
+      }
+    }
+  }
+  // No result where the gas is a liquid at the inlet: there is no Z for an actual flow there.
+  const CaseOutcome liquid = Size({.mode = engine::CalcType::ctFlow,
+                                   .cv = "1",
+                                   .gas = "propane",
+                                   .inlet = "20bara",
+                                   .drop = "1%",
+                                   .temp = "20C",
+                                   .flowUnit = "acfm"});
+  EXPECT_EQ(liquid.status, Status::Error);
+  EXPECT_FALSE(liquid.hasValueAs || liquid.iec.done);
+  EXPECT_EQ(liquid.basisAs, "");
+}
+
 // A gas not in the table: by mw and gamma, with critical constants for Z and the phase.
 TEST_F(SizerTest, AGasGivenByItsProperties) {
   const CaseText named{.mode = engine::CalcType::ctCV,

@@ -4,7 +4,8 @@ implementation (fluids.control_valve.size_control_valve_g), over a grid of gases
 pressures, drops from 1 % to 80 % (choked ones included), temperatures and xT, in all three
 modes, and over every input form: each unit of flow (standard, mass, actual), pressure and
 temperature, the outlet pressure instead of the drop, and a gas given by its properties
-(mw, gamma, tc, pc, omega) instead of its name. Z comes from a Peng-Robinson equation of state
+(mw, gamma, tc, pc, omega) instead of its name; and the flow found given in each mass and
+actual unit (flow-unit), with the molar mass or Z, p1 and T1 it went through. Z comes from a Peng-Robinson equation of state
 written here with numpy's polynomial roots, and the phase from the fugacities of its roots: a
 state where the gas is a liquid must be refused, not sized.
 
@@ -245,6 +246,43 @@ def check_forms(tally):
                       fluids_kv(gas, p1, frac * p1, t, xt, FLOW_NM3H))
 
 
+MASS_UNITS_KG_S = {"kg/h": 1 / 3600, "kg/s": 1.0, "lb/h": KG_PER_LB / 3600}
+ACTUAL_UNITS_M3_S = {"Am3/h": 1 / 3600, "acfm": FT3 / 60}
+
+
+def check_flow_units(tally):
+    """flow mode with the result asked for in each mass and actual unit (the flow-unit column,
+    row by row): that flow, made a standard flow here through M, or p1 V = Z n R T1 with the Z
+    of the equation of state above, must pass through the CV given by fluids' sizing; the
+    basis the output states must be this gas's M, or that Z, p1 and T1."""
+    header = "mode,cv,gas,inlet,drop,temp,xt,flow-unit,tag\n"
+    units = list(MASS_UNITS_KG_S) + list(ACTUAL_UNITS_M3_S)
+    cases = list(itertools.product(GASES, [600.0, 5000.0], [250.0, 350.0], [0.42, 0.7],
+                                   [0.05, 0.6], units))
+    rows = [["flow", repr(CV), f'"{g}"', repr(p1) + "kPa", repr(f * p1) + "kPa", repr(t) + "K",
+             repr(xt), unit, ""] for g, p1, t, xt, f, unit in cases]
+    for case, r in zip(cases, run(rows, header)):
+        gas, p1, t, xt, frac, unit = case
+        if tally.condensed("flow units", case, r) or not tally.sized("flow units", case, r):
+            continue
+        if r["unit_as"] != unit:
+            tally.failures.append(("flow units", "unit_as", case, r))
+            continue
+        got, basis = r["iec"]["result_as"], r["as_basis"]
+        mw = GASES[gas][0]
+        if unit in MASS_UNITS_KG_S:
+            mol_s = got * MASS_UNITS_KG_S[unit] / (mw / 1000)
+            tally.compare("flow units basis", case, basis["molar_mass"], mw)
+        else:
+            z = peng_robinson(gas, t, p1 * 1e3)[1]
+            mol_s = got * ACTUAL_UNITS_M3_S[unit] * p1 * 1e3 / (z * R * t)
+            for field, want in (("z", z), ("p1_kpa", p1), ("t1_k", t)):
+                tally.compare("flow units basis", case, basis[field], want)
+        q_nm3h = mol_s / MOL_PER_NM3 * 3600
+        tally.compare("flow units", case, fluids_kv(gas, p1, frac * p1, t, xt, q_nm3h),
+                      CV * KV_PER_CV)
+
+
 # fluids' own iteration climbs to Kv from below and stops at a step under 1 %, which leaves
 # it up to a few per cent short where the iteration converges slowly (small valves).
 PIPING_FLUIDS_TOLERANCE = 0.05
@@ -383,8 +421,10 @@ def main():
     for check in (check_cv, check_flow, check_drop):
         check(grid, tally)
     check_forms(tally)
+    check_flow_units(tally)
     check_piping(tally)
-    for mode in ("cv", "flow", "drop", "forms", "piped cv", "piped Fp xTP", "piped flow"):
+    for mode in ("cv", "flow", "drop", "forms", "flow units", "flow units basis", "piped cv",
+                 "piped Fp xTP", "piped flow"):
         print(f"{mode}: {tally.cases.get(mode, 0)} cases sized, largest difference "
               f"{tally.worst.get(mode, 0):.2e} relative; {tally.refused.get(mode, 0)} condensed "
               "states refused")

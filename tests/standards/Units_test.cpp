@@ -73,6 +73,31 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"ExponentBeforeUnit", Quantity::Flow, "1.5e3scfh", kMolScf * 1500 / 3600}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A mass flow goes through the molar mass, an actual flow through p V = Z n R T, a standard
+// flow through neither; each way and back.
+TEST(UnitsTest, MassAndActualFlowsGoThroughTheirBasis) {
+  const FlowBasis basis{16.043e-3, 0.9, 10e5, 300};
+  const long double molPerActualM3 = 10e5L / (0.9L * kR * 300);
+  struct Row {
+    const char* unit;
+    double value;
+    long double molPerS;
+  };
+  for (const Row& r :
+       {Row{"kg/h", 3600, 1 / 16.043e-3L}, Row{"kg/s", 2, 2 / 16.043e-3L},
+        Row{"lb/h", 3600, 0.45359237L / 16.043e-3L}, Row{"Am3/h", 3600, molPerActualM3},
+        Row{"acfm", 60, kFt3 * molPerActualM3}, Row{"Nm3/h", 3600, kMolNm3}}) {
+    const Unit u = *FindUnit(Quantity::Flow, r.unit);
+    EXPECT_NEAR(static_cast<long double>(MolarFlow(u, r.value, basis)), r.molPerS,
+                r.molPerS * 1e-15L)
+        << r.unit;
+  }
+  for (const Unit& u : Units(Quantity::Flow)) {
+    const double back = FlowIn(u, MolarFlow(u, 123.456, basis), basis);
+    EXPECT_NEAR(back, 123.456, 123.456 * 1e-15) << u.name;
+  }
+}
+
 TEST(UnitsTest, UnknownUnitsListsAndNames) {
   EXPECT_FALSE(FindUnit(Quantity::Flow, "gpm").has_value());
   EXPECT_FALSE(FindUnit(Quantity::Drop, "psig").has_value());  // a drop is no gauge pressure
