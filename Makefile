@@ -96,9 +96,8 @@ bench: build
 # the build costs less than at -O2 -g. Each test program runs as one test, all its cases in one
 # process: under the sanitizers a process's start and its leak check at exit cost about a tenth
 # of a second of CPU, over a thousand cases. The cases still run one by one in the other build.
-# No precompiled headers here: this build compiles every file with just the headers it includes.
 SANITIZE_BUILD_FLAGS := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-                        -DBREVANTO_TEST_WHOLE_PROGRAMS=ON -DBREVANTO_PCH=OFF
+                        -DBREVANTO_TEST_WHOLE_PROGRAMS=ON
 sanitize:
 	$(MAKE) deps EXTRA_PACKAGES="clang libclang-rt-14-dev"
 	$(MAKE) test BUILD=build-asan PACKAGING_FLAGS=no \

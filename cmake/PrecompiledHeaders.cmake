@@ -1,17 +1,19 @@
 # Precompiled headers for the Qt code and the GoogleTest programs. Parsing the Qt Widgets and
-# QtTest headers costs GCC about seven seconds of CPU in every file that includes them, and
+# QtTest headers costs clang about three seconds of CPU in every file that includes them, and
 # GoogleTest's headers about two; a precompiled header is parsed once per build and loaded in a
 # fraction of that. Each kind is compiled once, in a host target of its own, and reused by the
-# targets of that kind (their compile flags match the host's: a precompiled header built with
-# other flags is not used, or refused by clang).
+# targets of that kind (their compile flags match the host's: clang refuses a precompiled header
+# built with other flags).
 #
-# Off by default where ccache runs the compiler (it caches no compile that loads a precompiled
-# header unless told to be sloppy), and in the sanitizer build, so that one build of CI compiles
-# every file with exactly the headers it includes (a missing #include shows there).
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-  set(_brevanto_pch_default OFF)
-else()
+# On by default with clang (the sanitizer build, and em++), unless ccache runs the compiler (it
+# caches no compile that loads a precompiled header unless told to be sloppy). Off with GCC: its
+# late warnings (-Warray-bounds on an inlined std::string copy) misfire on code whose headers
+# came from a precompiled header, and the GCC build is then the one that compiles every file
+# with exactly the headers it includes (a missing #include shows there).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(_brevanto_pch_default ON)
+else()
+  set(_brevanto_pch_default OFF)
 endif()
 option(BREVANTO_PCH "Precompile the Qt and GoogleTest headers" ${_brevanto_pch_default})
 
