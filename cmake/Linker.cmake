@@ -10,4 +10,10 @@ if(BREVANTO_LINKER)
     message(FATAL_ERROR "BREVANTO_LINKER=${BREVANTO_LINKER}: ${CMAKE_CXX_COMPILER} cannot link with -fuse-ld=${BREVANTO_LINKER}")
   endif()
   add_link_options(-fuse-ld=${BREVANTO_LINKER})
+  # mold links in a child process and lets the caller go before the child has ended, so the
+  # child's CPU time is counted nowhere (not in make's, nor in CI's measure): link in the
+  # process that was started.
+  if(BREVANTO_LINKER STREQUAL "mold")
+    add_link_options(-Wl,--no-fork)
+  endif()
 endif()
