@@ -15,7 +15,7 @@ DEB_PACKAGES := cmake g++ make libgtest-dev libgmock-dev qt6-base-dev libgl-dev 
                 poppler-utils
 # Only for `make sanitize`, `make fuzz`, `make format-check` and the package check; CI installs
 # them together with the list above in one go (`make ci-deps`).
-CI_PACKAGES  := clang libclang-rt-14-dev clang-format lintian
+CI_PACKAGES  := clang libclang-rt-14-dev clang-format lintian mold
 EXTRA_PACKAGES ?=
 # Only for `make web-test` and `make web`: Debian's emscripten (it runs offline from its own prebuilt system
 # libraries), GoogleTest's sources to build for WebAssembly, fast_float.
@@ -56,9 +56,11 @@ FLAG_ARGS = -DCMAKE_CXX_FLAGS="$$($(DPKG_FLAG) CPPFLAGS) $$($(DPKG_FLAG) CXXFLAG
             -DCMAKE_SHARED_LINKER_FLAGS="$$($(DPKG_FLAG) LDFLAGS)" \
             -DCMAKE_MODULE_LINKER_FLAGS="$$($(DPKG_FLAG) LDFLAGS)"
 endif
+# The linker: mold where it is installed (CI installs it), else the compiler's default.
+LINKER ?= $(shell command -v ld.mold >/dev/null 2>&1 && echo mold)
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANTO_WERROR=ON $(FLAG_ARGS) \
-	  $(CMAKE_FLAGS)
+	  -DBREVANTO_LINKER=$(LINKER) $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	@grep -q '^BREVANTO_WERROR:BOOL=ON' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBREVANTO_WERROR=ON
@@ -91,8 +93,11 @@ bench: build
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, built with clang (so this
 # is also the clang build, its warnings errors as in every build of ours). At -O1 with line tables
 # only, as sanitizer builds usually are: a report still names every frame's file and line, and
-# the build costs less than at -O2 -g.
-SANITIZE_BUILD_FLAGS := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
+# the build costs less than at -O2 -g. Each test program runs as one test, all its cases in one
+# process: under the sanitizers a process's start and its leak check at exit cost about a tenth
+# of a second of CPU, over a thousand cases. The cases still run one by one in the other build.
+SANITIZE_BUILD_FLAGS := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+                        -DBREVANTO_TEST_WHOLE_PROGRAMS=ON
 sanitize:
 	$(MAKE) deps EXTRA_PACKAGES="clang libclang-rt-14-dev"
 	$(MAKE) test BUILD=build-asan PACKAGING_FLAGS=no \
