@@ -82,11 +82,11 @@ deb: test
 # Engine micro-benchmarks (Google Benchmark) and the start-up's instruction count against a bare
 # Qt window (callgrind); never part of the tests.
 bench: build
+	$(MAKE) deps EXTRA_PACKAGES=valgrind
 	./$(BUILD)/bench/brevanto_bench
 	./$(BUILD)/bench/brevanto_size_bench
 	sh bench/size_instructions.sh ./$(BUILD)/src/sizecli/brevanto-size
 	/usr/bin/python3 bench/fluids_per_call.py
-	$(MAKE) deps EXTRA_PACKAGES=valgrind
 	bash bench/startup.sh $(BUILD)/src/app/brevanto $(BUILD)/bench/brevanto_bare_window
 	$(MAKE) web-bench
 
