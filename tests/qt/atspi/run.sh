@@ -27,15 +27,11 @@ trap 'rm -rf "$work"' EXIT
 session() {
   env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" HOME="$work" \
-  LAUNCHER="$launcher" PYTHON="$python" PROGRAM="$program" READER="$here/reader.py" \
+  LAUNCHER="$launcher" PYTHON="$python" PROGRAM="$program" STARTED="$here/../support/started.sh" READER="$here/reader.py" \
   dbus-run-session -- bash -c '
     set -uo pipefail
-    started=()
-    cleanup() {
-      for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
-      wait 2>/dev/null
-    }
-    trap cleanup EXIT
+    . "$STARTED"
+    trap stop_started EXIT
     Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$XDG_RUNTIME_DIR/display" 2>/dev/null &
     started+=($!)
     for _ in $(seq 1 100); do [ -s "$XDG_RUNTIME_DIR/display" ] && break; sleep 0.1; done

@@ -81,24 +81,12 @@ CUSTOM
 env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
   HOME="$work" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" \
   XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  LAUNCHER="$launcher" MODULES="$modules" PYTHON="$python" PROGRAM="$program" \
+  LAUNCHER="$launcher" MODULES="$modules" PYTHON="$python" PROGRAM="$program" STARTED="$here/../support/started.sh" \
   LISTEN="$here/listen.py" SCENARIO="${BREVANTO_ORCA_SCENARIO:-main}" ORCA_SPEECH_LOG="$work/speech.log" WORK="$work" \
   dbus-run-session -- bash -c '
     set -uo pipefail
-    started=()
-    cleanup() {
-      for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
-      # Bounded: whatever is left after two seconds is ended for good.
-      for _ in $(seq 1 20); do
-        alive=0
-        for p in "${started[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
-        [ $alive -eq 0 ] && break
-        sleep 0.1
-      done
-      for p in "${started[@]}"; do kill -9 "$p" 2>/dev/null; done
-      wait 2>/dev/null
-    }
-    trap cleanup EXIT
+    . "$STARTED"
+    trap stop_started EXIT
     Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$WORK/display" 2>/dev/null &
     started+=($!)
     for _ in $(seq 1 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done

@@ -16,17 +16,9 @@ command -v xdotool >/dev/null || skip "no xdotool (apt-get install xdotool)"
 command -v xprop >/dev/null || skip "no xprop (apt-get install x11-utils)"
 
 work=$(mktemp -d)
-started=()
+. "$(dirname "${BASH_SOURCE[0]}")/../support/started.sh"
 cleanup() {
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null; done
-  for _ in $(seq 1 20); do
-    alive=0
-    for p in "${started[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
-    [ $alive -eq 0 ] && break
-    sleep 0.1
-  done
-  for p in "${started[@]}"; do kill -9 "$p" 2>/dev/null; done
-  wait 2>/dev/null
+  stop_started
   rm -rf "$work"
 }
 trap cleanup EXIT
