@@ -123,13 +123,22 @@ const char* QuantityName(Quantity q) {
   return q == kLength ? "length" : "temp";
 }
 
+namespace {
+
+// Moles in a cubic metre of the gas at the basis's state (p V = Z n R T).
+double MolarDensity(const FlowBasis& b) {
+  return b.pascal / (b.z * kGasConstant * b.kelvin);
+}
+
+}  // namespace
+
 double MolarFlow(const Unit& u, double value, const FlowBasis& b) {
   const double si = ToSi(u, value);
   switch (u.kind) {
     case UnitKind::MassFlow:
       return si / b.molarMass;
     case UnitKind::ActualFlow:
-      return si * (b.pascal / (b.z * kGasConstant * b.kelvin));
+      return si * MolarDensity(b);
     case UnitKind::Plain:
     case UnitKind::Percent:
       break;
@@ -142,7 +151,7 @@ double FlowIn(const Unit& u, double molPerS, const FlowBasis& b) {
     case UnitKind::MassFlow:
       return FromSi(u, molPerS * b.molarMass);
     case UnitKind::ActualFlow:
-      return FromSi(u, molPerS / (b.pascal / (b.z * kGasConstant * b.kelvin)));
+      return FromSi(u, molPerS / MolarDensity(b));
     case UnitKind::Plain:
     case UnitKind::Percent:
       break;
