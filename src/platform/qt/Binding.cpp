@@ -32,7 +32,9 @@ Binding::Binding(QWidget& widget, Component& component) : widget_(widget), compo
   widget.setVisible(component.Visible());
   if (!component.accessibleName.empty())
     widget.setAccessibleName(FromUtf8(component.accessibleName));
-  widget.setAccessibleDescription(FromUtf8(component.AccessibleDescription()));
+  // Only a description that is there: setting even the empty one tells the accessibility bus.
+  const std::string& description = component.AccessibleDescription();
+  if (!description.empty()) widget.setAccessibleDescription(FromUtf8(description));
   component_.SetView(this);
 }
 

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/ErrorBox.h"
@@ -16,9 +18,12 @@
 namespace platform::qt {
 namespace {
 
-void SetColor(QWidget& widget, QPalette::ColorRole role, Color color) {
+// The colours set in one palette change: each change compares, resolves and hands the palette
+// on to the widget's children.
+void SetColors(QWidget& widget,
+               std::initializer_list<std::pair<QPalette::ColorRole, Color>> colors) {
   QPalette p = widget.palette();
-  p.setColor(role, ToQColor(color));
+  for (const auto& [role, color] : colors) p.setColor(role, ToQColor(color));
   widget.setPalette(p);
 }
 
@@ -52,8 +57,7 @@ LabelView::LabelView(Label& label, QWidget* parent)
     : QLabel(parent), Binding(*this, label), label_(label) {
   setTextFormat(Qt::PlainText);
   setAlignment(ToQAlignment(label.alignment));
-  SetColor(*this, QPalette::WindowText, label.font.color);
-  SetColor(*this, QPalette::Window, label.color);
+  SetColors(*this, {{QPalette::WindowText, label.font.color}, {QPalette::Window, label.color}});
   // A label on a container of its own colour paints nothing behind its text: the result looks
   // the same, and a label that overlaps a neighbour (the frame headings reach into the unit
   // captions below them) cannot cut the neighbour's text off.
@@ -103,7 +107,7 @@ void ButtonView::Refresh(Change change) {
 RadioView::RadioView(RadioButton& radio, QWidget* parent)
     : QRadioButton(parent), Binding(*this, radio), radio_(radio) {
   setText(FromUtf8(radio.Caption()));
-  SetColor(*this, QPalette::WindowText, radio.font.color);
+  SetColors(*this, {{QPalette::WindowText, radio.font.color}});
   ShowChecked();
 }
 
@@ -161,7 +165,7 @@ PanelView::PanelView(platform::Panel& panel, QWidget* parent)
       break;
   }
   setLineWidth(1);
-  SetColor(*this, QPalette::Window, panel.color);
+  SetColors(*this, {{QPalette::Window, panel.color}});
   setAutoFillBackground(true);
 }
 
