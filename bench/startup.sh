@@ -10,6 +10,12 @@
 # PROGRAM is build/src/app/brevanto; BASELINE is the bare window (it quits after its first
 # paint). Prints each program's instructions per thread, the totals and their ratio. Needs
 # valgrind.
+#
+# Reading the ratio: the bare window draws every text in the desktop's one default face; the
+# program draws six (Tahoma 13, 13 bold, 12, 11 and 9 pixels, and the link's face), and Qt asks
+# fontconfig to match and configure each face it opens (FcConfigSubstitute and FcFontMatch,
+# about 2.3 M instructions a face here), then runs the face's hinting for each size. Those faces
+# are what the window shows, so most of the difference is the price of its pixels.
 set -euo pipefail
 
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM BASELINE" >&2; exit 2; }
