@@ -125,8 +125,9 @@ web-test:
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The static site: the page, its WebAssembly module (Release, -Oz), the window's font and
-# pictures, in one folder any static web server can serve (see the README).
+# The static site: the page, its WebAssembly module (Release, -Oz, WebAssembly's own exceptions:
+# no trip out to JavaScript around every call that may throw), the window's font and pictures,
+# in one folder any static web server can serve (see the README).
 WEB_PAGE_BUILD ?= build-web-page
 WEB_SITE ?= $(WEB_PAGE_BUILD)/site
 web:
@@ -134,7 +135,7 @@ web:
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_PAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
 	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
 	  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz \
-	  -DBREVANTO_SITE_DIR=$(abspath $(WEB_SITE)) \
+	  -DBREVANTO_WASM_EXCEPTIONS=ON -DBREVANTO_SITE_DIR=$(abspath $(WEB_SITE)) \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 	$(WEB_ENV) cmake --build $(WEB_PAGE_BUILD) -j $(JOBS) --target brevanto_site
 	@echo "Site: $(abspath $(WEB_SITE))"
@@ -145,8 +146,9 @@ web:
 # 127.0.0.1 only: every action script of web/replay/scripts replayed with real keys and clicks
 # and held, box by box after every action, to the native driver brevanto-replay; the boxes'
 # names, the live region and the alerts in Chromium's accessibility tree; a CSV batch sized in
-# the page against brevanto-size; the page started again offline. Then the batch module under
-# node against the native brevanto-size, byte for byte.
+# the page against brevanto-size; the page started again offline. Then the site's own modules
+# under node: the page's with its recording host, the batch module against the native
+# brevanto-size, byte for byte.
 # npm comes with some builds of nodejs (and conflicts with Debian's npm there): Debian's npm is
 # installed only where no npm is found.
 BROWSER_PACKAGES := chromium-headless-shell nodejs
@@ -158,6 +160,7 @@ web-browser-test: build web
 	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
 	BREVANTO_SIZE=$(abspath $(BUILD)/src/sizecli/brevanto-size) node $(WEB_TEST_DIR)/replay.test.js \
 	  $(WEB_SITE) $(BUILD)/web/replay/brevanto-replay web/replay/scripts
+	node --no-experimental-fetch web/window_model_test.js $(WEB_SITE)/brevanto_page.js
 	node --no-experimental-fetch web/batch/batch_test.js $(WEB_SITE)/brevanto_batch.js \
 	  $(BUILD)/src/sizecli/brevanto-size web/batch/samples
 

@@ -1,8 +1,10 @@
 // The page's figures: its weight (gzip -9 of the WebAssembly, the scripts, the style sheet, the
 // HTML and the fonts, with and without the fonts) and its time to first render in Debian's
 // headless Chromium, cold (a new browser profile: nothing cached), warm (the same profile
-// loading it again: the service worker's copy) and later (a third start 3 s after the second:
-// by then Chromium keeps the module's compiled code with the copy), the median of RUNS runs
+// loading it again: the service worker's copy) and later (a third start 3 s after the second;
+// Chromium does not keep the module's compiled code for it: its traces show the same ~500
+// functions compiled on first call again, as V8 writes a module's code to the cache only once
+// much of it has reached the optimizing tier), the median of RUNS runs
 // each. First render: from the start of the
 // navigation until the browser has painted the window, its model running (the page's mark
 // brevanto-drawn), with the page's steps before it and the first contentful paint beside it.

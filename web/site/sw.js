@@ -10,8 +10,9 @@
 'use strict';
 const VERSION = 'brevanto-site-@SITE_DIGEST@';
 
-// Without these the page cannot start; the rest is kept as far as it exists.
-const REQUIRED = ['./', 'index.html', 'app.js', 'page.css', 'brevanto_page.js', 'brevanto_page.wasm'];
+// Without these the page cannot start (the built index.html holds the style sheet and the
+// page's scripts); the rest is kept as far as it exists.
+const REQUIRED = ['./', 'index.html', 'brevanto_page.wasm'];
 const OPTIONAL = [
   'extras.js',
   'manifest.webmanifest',
