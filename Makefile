@@ -96,8 +96,9 @@ bench: build
 # the build costs less than at -O2 -g. Each test program runs as one test, all its cases in one
 # process: under the sanitizers a process's start and its leak check at exit cost about a tenth
 # of a second of CPU, over a thousand cases. The cases still run one by one in the other build.
+# The benchmarks, which no test runs, are left out here (the other build compiles them).
 SANITIZE_BUILD_FLAGS := -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-                        -DBREVANTO_TEST_WHOLE_PROGRAMS=ON
+                        -DBREVANTO_TEST_WHOLE_PROGRAMS=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 sanitize:
 	$(MAKE) deps EXTRA_PACKAGES="clang libclang-rt-14-dev"
 	$(MAKE) test BUILD=build-asan PACKAGING_FLAGS=no \
@@ -109,35 +110,37 @@ fuzz:
 	bash fuzz/run.sh
 
 # The Qt-free libraries and their tests compiled to WebAssembly and run under node (ctest's
-# emulator). Debian's em++ needs Debian's acorn on NODE_PATH; node 18 and later need
-# --no-experimental-fetch for the glue of emscripten 3.1.6, which would fetch() the .wasm file.
-# The objects are compiled at -O3; the programs are linked at -O1, which leaves out binaryen's
-# whole-program passes: about ten CPU seconds a test program, where the tests then run at most a
-# few seconds slower.
+# emulator), and the static site (`make web`), from one build: the site's modules are linked
+# from the very objects the tests ran on, and nothing is compiled twice. Debian's em++ needs
+# Debian's acorn on NODE_PATH; node 18 and later need --no-experimental-fetch for the glue of
+# emscripten 3.1.6, which would fetch() the .wasm file.
+# The objects are compiled at the page's -Oz. The test programs are linked at -O1, which leaves
+# out binaryen's whole-program passes: about ten CPU seconds a test program, where the tests then
+# run at most a few seconds slower; the site's modules are linked at -Oz (web/CMakeLists.txt).
 WEB_BUILD ?= build-web
+WEB_PAGE_BUILD ?= build-web-page
+WEB_SITE ?= $(WEB_PAGE_BUILD)/site
 WEB_ENV := NODE_PATH=/usr/share/nodejs
+WEB_CONFIGURE = $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DBREVANTO_WERROR=ON -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=ON \
+	  -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O1 \
+	  -DBREVANTO_WASM_EXCEPTIONS=ON -DBREVANTO_SITE_DIR=$(abspath $(WEB_SITE)) \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
 web-test:
 	$(MAKE) deps DEB_PACKAGES="$(WEB_PACKAGES)"
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
-	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_WITH_SIZECLI=ON -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
-	  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-O1 \
-	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
+	$(WEB_CONFIGURE)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The static site: the page, its WebAssembly module (Release, -Oz, WebAssembly's own exceptions:
+# The static site: the page, its WebAssembly modules (Release, -Oz, WebAssembly's own exceptions:
 # no trip out to JavaScript around every call that may throw), the window's font and pictures,
-# in one folder any static web server can serve (see the README).
-WEB_PAGE_BUILD ?= build-web-page
-WEB_SITE ?= $(WEB_PAGE_BUILD)/site
+# in one folder any static web server can serve (see the README). The tests run under node on
+# the same objects, so after `make web-test` only the site's folder is written.
 web:
 	$(MAKE) deps DEB_PACKAGES="$(WEB_PACKAGES)"
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_PAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBREVANTO_WERROR=ON \
-	  -DBREVANTO_WITH_QT=OFF -DBREVANTO_GTEST_SOURCE=/usr/src/googletest \
-	  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz \
-	  -DBREVANTO_WASM_EXCEPTIONS=ON -DBREVANTO_SITE_DIR=$(abspath $(WEB_SITE)) \
-	  "-DCMAKE_CROSSCOMPILING_EMULATOR=$$(command -v node);--no-experimental-fetch"
-	$(WEB_ENV) cmake --build $(WEB_PAGE_BUILD) -j $(JOBS) --target brevanto_site
+	$(WEB_CONFIGURE)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target brevanto_site
 	@echo "Site: $(abspath $(WEB_SITE))"
 
 # --- The page in the browser -----------------------------------------------------------------
