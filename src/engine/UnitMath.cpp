@@ -400,15 +400,21 @@ void AppendRounded(std::string& out, double value, int decimals) {
     }
   }
   // 4. Integer digits, the separator, the decimals; digits beyond n are zeros.
+  // Laid out here and appended at once: at most 16 integer digits, the separator and
+  // kWorkingDigits decimals.
   const auto digit = [&](int i) { return i >= 0 && i < n ? digits[i] : '0'; };
+  char text[2 * kWorkingDigits + 8];
+  char* t = text;
   if (exp10 < 0) {
-    out += '0';
+    *t++ = '0';
   } else {
-    for (int i = 0; i <= exp10; ++i) out += digit(i);
+    for (int i = 0; i <= exp10; ++i) *t++ = digit(i);
   }
-  if (decimals == 0) return;
-  out += DecimalSeparator();
-  for (int i = 1; i <= decimals; ++i) out += digit(exp10 + i);
+  if (decimals > 0) {
+    *t++ = DecimalSeparator();
+    for (int i = 1; i <= decimals; ++i) *t++ = digit(exp10 + i);
+  }
+  out.append(text, t);
 }
 
 std::string FormatDecimals(double value) {

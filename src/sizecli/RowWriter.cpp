@@ -82,8 +82,13 @@ class JsonObject {
 
 // A CSV row is written into room made for it in the buffer, character by character through a
 // pointer: the room's size bounds everything the row can hold (a cell that needs quoting or
-// mending can grow to three times its size, a number takes at most kNumberRoom).
-constexpr size_t kNumberRoom = 32;
+// mending can grow to three times its size, a number takes at most kNumberText; the shortest
+// writer lays its text out in place in kNumberRoom, which may reach beyond its text).
+constexpr size_t kNumberText = 32;
+constexpr size_t kNumberRoom = 48;
+// The numbers of a CSV row: line, result_as, the IEC result and nine details, the difference
+// (up to twice kNumberText), with some to spare.
+constexpr size_t kRowNumbers = 16;
 
 char* Put(char* p, std::string_view text) {
   // Most texts of a row are a few characters: copied here rather than by a call.
@@ -275,9 +280,9 @@ bool RowWriter::Flush() {
 void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,
                        const CaseOutcome& r) {
   const IecOutcome& i = r.iec;
-  const size_t room = 24 * kNumberRoom + CellRoom(tag) + CellRoom(r.message) + CellRoom(i.message) +
-                      CellRoom(r.basisAs) + r.text.size() + r.kvText.size() + r.unitAs.size() +
-                      std::strlen(r.input) + 64;
+  const size_t room = kRowNumbers * kNumberText + kNumberRoom + CellRoom(tag) +
+                      CellRoom(r.message) + CellRoom(i.message) + CellRoom(r.basisAs) +
+                      r.text.size() + r.kvText.size() + r.unitAs.size() + std::strlen(r.input) + 64;
   const size_t at = buf_.size();
   buf_.resize(at + room);
   char* p = buf_.data() + at;
