@@ -49,21 +49,15 @@ int CsvReader::Get() {
 }
 
 std::string& CsvReader::NewCell() {
-  if (count_ == texts_.size()) {
-    texts_.emplace_back();
-    views_.emplace_back();
-  }
+  if (count_ == texts_.size()) Grow();
   std::string& cell = texts_[count_++];
   cell.clear();
   return cell;
 }
 
-void CsvReader::Cut(const char* begin, const char* end) {
-  if (count_ == views_.size()) {
-    texts_.emplace_back();
-    views_.emplace_back();
-  }
-  views_[count_++] = {begin, static_cast<size_t>(end - begin)};
+void CsvReader::Grow() {
+  texts_.emplace_back();
+  views_.emplace_back();
 }
 
 const std::string& CsvReader::Cell(size_t i) const {

@@ -47,7 +47,11 @@ class CsvReader {
   int Get();
   int Peek();
   std::string& NewCell();  // for the byte-by-byte reader; its texts become views at the end
-  void Cut(const char* begin, const char* end);  // a cell as a view into the buffer
+  void Cut(const char* begin, const char* end) {  // a cell as a view into the buffer
+    if (count_ == views_.size()) Grow();
+    views_[count_++] = {begin, static_cast<size_t>(end - begin)};
+  }
+  void Grow();  // one more cell
   void Fail(const std::string& what);
   bool SkipRestOfLine();  // true when the rest held more than blanks
   void EndLine(int c);    // after a CR or LF: a CRLF is one line end

@@ -112,6 +112,13 @@ std::optional<double> Number(std::string_view text) {
   return ReadNumber(text);
 }
 
+// A text the window has just written (a plain decimal) as it reads it back: directly where
+// the text is a plain decimal, else through the window's own reading.
+double ReadBack(const std::string& text) {
+  if (const std::optional<double> plain = PlainDecimal(text)) return *plain;
+  return engine::TextToNumber(text);
+}
+
 // A plain number (cv, sg, xt, z): nothing when empty.
 bool ReadPlain(const char* input, std::string_view text, std::optional<double>& value,
                CaseOutcome& out) {
@@ -185,6 +192,8 @@ const standards::ValveStyle* FindStyle(std::string_view name) {
 // A gas not in the table, from mw and gamma, with critical constants when tc, pc and omega
 // are all given.
 bool ReadCustomGas(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
+  if (in.mw.empty() && in.gamma.empty() && in.tc.empty() && in.pc.empty() && in.omega.empty())
+    return true;  // the common case: no such gas, nothing to read
   std::optional<double> mw, gamma, tc, pc, omega;
   if (!ReadPlain("mw", in.mw, mw, out) || !ReadPlain("gamma", in.gamma, gamma, out) ||
       !ReadPlain("tc", in.tc, tc, out) || !ReadPlain("pc", in.pc, pc, out) ||
@@ -318,7 +327,7 @@ double WindowPercent(bool haveInlet, double inletPsia, double drop) {
 // only matters against 50, so the text is written only where the rounding decides that.
 double ShownPercent(double p) {
   if (p < 50 || p > 50.006) return p;
-  return engine::TextToNumber(engine::FormatDecimals(p));
+  return ReadBack(engine::FormatDecimals(p));
 }
 
 // The drop as the window takes it: typed in psi, its percentage box follows; typed in %, the
@@ -334,7 +343,7 @@ void TakeDrop(const Quantified& d, engine::SizingValues& v, CaseInputs& c) {
   }
   const double drop = c.haveInlet ? (d.value / 100) * v.InletPsia : 0;
   if (drop != 0 && std::isfinite(drop)) {
-    v.DropPsi = engine::TextToNumber(engine::FormatDecimals(drop));
+    v.DropPsi = ReadBack(engine::FormatDecimals(drop));
     v.DropPercent = d.value;
   }
   c.dropSi = d.value / 100 * c.inletSi;
@@ -515,7 +524,7 @@ void SizeByDesign(CalcType mode, const engine::SizingValues& v, const CaseInputs
   // result's own handler has just filled it from the result's text.
   double shown = v.DropPercent;
   if (mode == CalcType::ctPd)
-    shown = ShownPercent(WindowPercent(c.haveInlet, v.InletPsia, engine::TextToNumber(out.text)));
+    shown = ShownPercent(WindowPercent(c.haveInlet, v.InletPsia, ReadBack(out.text)));
   if (engine::AboveChokedPercent(shown)) Fail(out, Status::Caution, engine::kChokedCaution, "drop");
 }
 

@@ -287,17 +287,25 @@ ShortestDecimal ShortestDigits(double positive) {
   return d;
 }
 
-// The n digits of v < 10^17 in place of their own: at digits + 24 - n, with at least 16
-// characters after them that may be read (zeros), so that the layout below copies them in
-// pieces of a fixed size.
-const char* ShortestDigitText(char (&digits)[40], std::uint64_t v, int n) {
+// The n digits of v < 10^n (n <= 24, leading zeros included) in a buffer of their own: at
+// digits + 24 - n, followed by 24 zeros that may be read, so that the writers' layouts copy
+// the digits in pieces of a fixed size (a call of no more than a few moves) and keep only the
+// text's own characters.
+constexpr std::ptrdiff_t kLayoutRoom = 48;  // what a layout in fixed pieces may write
+using DigitBuffer = char[48];
+const char* DigitText(DigitBuffer& digits, std::uint64_t v, int n) {
   constexpr std::uint64_t kEight = 100000000;
-  std::memset(digits + 24, '0', 16);
+  std::memset(digits + 24, '0', 24);
   WriteEight(digits + 16, static_cast<std::uint32_t>(v % kEight));
   if (n > 8) {
     v /= kEight;
     WriteEight(digits + 8, static_cast<std::uint32_t>(v % kEight));
-    if (n > 16) digits[7] = static_cast<char>('0' + v / kEight);
+    v /= kEight;
+    if (n == 17) {
+      digits[7] = static_cast<char>('0' + v);  // the most the shortest digits have
+    } else if (n > 16) {
+      WriteEight(digits, static_cast<std::uint32_t>(v));
+    }
   }
   return digits + 24 - n;
 }
@@ -305,9 +313,8 @@ const char* ShortestDigitText(char (&digits)[40], std::uint64_t v, int n) {
 std::to_chars_result WriteShortest(char* first, char* last, double value) {
   // Written in place where there is room for what the layout writes (up to 48 characters, of
   // which 24 at most are the text), else into a buffer of our own first.
-  constexpr std::ptrdiff_t kRoom = 48;
-  char text[kRoom];
-  char* const start = last - first >= kRoom ? first : text;
+  char text[kLayoutRoom];
+  char* const start = last - first >= kLayoutRoom ? first : text;
   char* out = start;
   const std::uint64_t bits = Bits(value);
   if (bits >> 63) *out++ = '-';
@@ -328,8 +335,8 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
     const int e = x + n - 1;   // the first digit's
     const int scientificSize = n + (n > 1 ? 1 : 0) + 2 + (e >= 100 || e <= -100 ? 3 : 2);
     const int fixedSize = x >= 0 ? n + x : e >= 0 ? n + 1 : n + 1 - e;
-    char digits[40];
-    const char* s = ShortestDigitText(digits, d.digits, n);
+    DigitBuffer digits;
+    const char* s = DigitText(digits, d.digits, n);
     // Each piece copies 16 or 17 characters, the digits and the zeros after them; only the
     // text's own are kept.
     if (fixedSize > scientificSize) {
@@ -385,6 +392,17 @@ FastWrite WriteFixed(char* first, char* last, double value, int precision) {
   char* out = first;
   if (bits >> 63) *out++ = '-';
   const int whole = width - precision;
+  if (last - first >= kLayoutRoom && width <= 24) {
+    // The whole part (at most 20 digits), the point, the fraction (at most 23).
+    DigitBuffer digits;
+    const char* s = DigitText(digits, scaled, width);
+    std::memcpy(out, s, 24);
+    if (precision > 0) {
+      out[whole] = '.';
+      std::memcpy(out + whole + 1, s + whole, 24);
+    }
+    return {true, first + size};
+  }
   WriteDigitsFixedWidth(out,
                         scaled / kPow10U64[precision > 19 ? 19 : precision] /
                             (precision > 19 ? kPow10U64[precision - 19] : 1),
@@ -429,8 +447,16 @@ FastWrite WriteScientific(char* first, char* last, double value, int precision) 
   if (last - first < size) return {false, first};
   char* out = first;
   if (bits >> 63) *out++ = '-';
-  WriteDigitsFixedWidth(out + 1, scaled, precision + 1);
-  out[0] = out[1];
+  if (last - first >= kLayoutRoom) {
+    DigitBuffer digits;
+    const char* s = DigitText(digits, scaled, precision + 1);
+    out[0] = s[0];
+    out[1] = '.';
+    std::memcpy(out + 2, s + 1, 24);
+  } else {
+    WriteDigitsFixedWidth(out + 1, scaled, precision + 1);
+    out[0] = out[1];
+  }
   if (precision > 0) {
     out[1] = '.';
     out += precision + 2;
