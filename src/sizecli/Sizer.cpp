@@ -151,8 +151,10 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   r = Quantified{};
   text = Trim(text);
   if (text.empty()) return true;
-  // A plain decimal has no unit: the common case, without looking for one.
-  const std::optional<double> plainValue = PlainDecimal(text);
+  // A plain decimal has no unit: the common case, without looking for one. It ends in a digit,
+  // so a text that ends in a unit is not read twice.
+  const bool endsInDigit = text.back() >= '0' && text.back() <= '9';
+  const std::optional<double> plainValue = endsInDigit ? PlainDecimal(text) : std::nullopt;
   Written w = plainValue ? Written{text, {}} : SplitUnit(text);
   Unit unit = fallback;
   if (!w.unit.empty()) {

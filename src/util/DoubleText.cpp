@@ -132,6 +132,7 @@ void WriteDigitsFixedWidth(char* out, std::uint64_t v, int n) {
 // Drops the trailing zeros of d's digits (not zero) into its exponent: by eights, then four,
 // two and one.
 void RemoveTrailingZeros(ShortestDecimal& d) {
+  if (d.digits % 10 != 0) return;  // most digits end in another digit
   while (d.digits % 100000000 == 0) {
     d.digits /= 100000000;
     d.exponent += 8;
