@@ -35,10 +35,20 @@ struct CaseInputs {
   std::optional<Unit> flowUnit;  // the flow result's unit asked for
 };
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// Called for every input of every case: the common text, empty or without blanks at its ends,
+// is answered here.
+inline std::string_view Trim(std::string_view s) {
+  return s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())) ? s : TrimBlanks(s);
 }
 
 bool Refuse(CaseOutcome& out, const char* input, std::string message) {
@@ -147,7 +157,8 @@ bool HasDigit(std::string_view s) {
 
 bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quantified& r,
                   CaseOutcome& out, const char* input = nullptr) {
-  if (!input) input = QuantityName(q);
+  // The input's name, for a message only.
+  const auto name = [&] { return input ? input : QuantityName(q); };
   r = Quantified{};
   text = Trim(text);
   if (text.empty()) return true;
@@ -163,15 +174,15 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
     } else if (Number(text)) {
       w = {text, {}};  // "5E" is a number to the window: an exponent without digits
     } else if (w.number.empty() || HasDigit(w.unit)) {
-      return Refuse(out, input, Quoted(text) + " is not a number");
+      return Refuse(out, name(), Quoted(text) + " is not a number");
     } else {
-      return Refuse(out, input,
+      return Refuse(out, name(),
                     "unknown unit " + Quoted(w.unit) + " in " + Quoted(text) +
                         " (units: " + UnitList(q) + ")");
     }
   }
   const std::optional<double> n = plainValue ? plainValue : Number(w.number);
-  if (!n) return Refuse(out, input, Quoted(text) + " is not a number");
+  if (!n) return Refuse(out, name(), Quoted(text) + " is not a number");
   r.given = true;
   r.kind = unit.kind;
   r.unit = unit.name;
@@ -181,7 +192,7 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   r.value = r.percent ? *n : plain ? ToDesignUnit(q, unit, *n) : 0;  // others: ConvertFlow
   r.si = r.percent ? 0 : standards::ToSi(unit, *n);
   if (std::isfinite(r.value) && std::isfinite(r.si)) return true;
-  return Refuse(out, input, Quoted(text) + " is beyond the range of numbers");
+  return Refuse(out, name(), Quoted(text) + " is beyond the range of numbers");
 }
 
 const standards::ValveStyle* FindStyle(std::string_view name) {
