@@ -21,10 +21,19 @@ struct Header {
   size_t cells = 0;
 };
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// Every row's mode cell: a cell without blanks at its ends is answered here.
+inline std::string_view Trim(std::string_view s) {
+  return s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())) ? s : TrimBlanks(s);
 }
 
 // "flow [lpm]" or "flow (lpm)": the name and the unit.
