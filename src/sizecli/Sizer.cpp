@@ -79,14 +79,17 @@ std::optional<double> PlainDecimal(std::string_view t) {
   // where the point is.
   std::uint64_t digits = 0;
   size_t point = 0;
-  for (size_t i = sign; i < n; ++i) {
-    const unsigned d = static_cast<unsigned char>(t[i]) - unsigned{'0'};
-    if (d < 10) {
-      digits = digits * 10 + d;
-      continue;
-    }
-    if (t[i] != '.' || point || i == sign || i + 1 == n) return std::nullopt;
+  size_t i = sign;
+  const auto digit = [&](size_t at) { return static_cast<unsigned char>(t[at]) - unsigned{'0'}; };
+  for (; i < n && digit(i) < 10; ++i) digits = digits * 10 + digit(i);
+  if (i < n) {
+    // A point between digits, then digits only.
+    if (t[i] != '.' || i == sign || i + 1 == n) return std::nullopt;
     point = i;
+    for (++i; i < n; ++i) {
+      if (digit(i) >= 10) return std::nullopt;
+      digits = digits * 10 + digit(i);
+    }
   }
   // Up to 15 digits: the digits as a whole number and a power of ten are both exact doubles,
   // so their quotient is the correctly rounded value, the double nearest to the text.
