@@ -34,9 +34,9 @@ ShortestDecimal ShortestDigits(double positive);
 std::to_chars_result WriteShortest(char* first, char* last, double value);
 
 // Like std::to_chars(first, last, value, chars_format::fixed / ::scientific, precision) where
-// that can be done exactly here; ok false otherwise. Needs room for the text (the caller's
-// buffer of 64 characters is enough for every text these write); as WriteShortest, with room
-// for 48 or more they may overwrite characters after the text, up to first + 48.
+// that can be done exactly here; ok false (nothing written) otherwise. Needs room for the text (the
+// caller's buffer of 64 characters is enough for every text these write); as WriteShortest, with
+// room for 48 or more they may overwrite characters after the text, up to first + 48.
 struct FastWrite {
   bool ok;
   char* end;
