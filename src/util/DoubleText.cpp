@@ -377,6 +377,14 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
   return {first + size, std::errc()};
 }
 
+bool ScaledToInteger(double value, int m, std::uint64_t& out) {
+  const std::uint64_t bits = Bits(value);
+  std::uint64_t c;
+  int q;
+  Decompose(bits & ~(std::uint64_t{1} << 63), c, q);
+  return (bits >> 52 & 0x7ff) != 0x7ff && ScaledRounded(c, q, m, out);
+}
+
 FastWrite WriteFixed(char* first, char* last, double value, int precision) {
   const std::uint64_t bits = Bits(value);
   std::uint64_t c;

@@ -47,6 +47,10 @@ FastWrite WriteScientific(char* first, char* last, double value, int precision);
 // WriteScientific's digits; ok false where that has none.
 FastWrite WriteGeneral(char* first, char* last, double value, int precision);
 
+// round(|value| x 10^m), a tie to the even integer, for a finite value below 2^53 and m from 0
+// to 22; false where the value is outside that or the result does not fit 64 bits.
+bool ScaledToInteger(double value, int m, std::uint64_t& out);
+
 namespace detail {
 struct U128 {
   std::uint64_t high, low;
