@@ -1,6 +1,7 @@
 #include "engine/UnitMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "engine/SizingMethod.h"
 #include "engine/State.h"
 #include "platform/model/AppError.h"
+#include "util/DoubleText.h"
 #include "util/NumberChars.h"
 
 // Numbers are written from their decimal digits, never through printf-style rounding of the
@@ -346,6 +348,90 @@ std::string FormatRounded(double value) {
   return out;
 }
 
+namespace {
+
+constexpr std::uint64_t kPow10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000,
+                                    1000000000000000000};
+// 10^-3 .. 10^14 as doubles (index k + 3); a value compares with them as with the exact powers.
+constexpr double kPow10Double[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1,  1e2,  1e3,  1e4,  1e5,
+                                   1e6,  1e7,  1e8,  1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+constexpr int kMostIntegerDecimals = 4;  // 10^15 x 10^4 still fits 64 bits
+
+// AppendRounded in whole numbers, for 1e-3 <= value < 1e15 and 0 <= decimals <= 4: the same
+// three roundings (18 digits a tie to even, 15 digits, `decimals` places halves up) on the
+// digits as one integer. False (nothing written) where the 18 digits cannot be had this way.
+bool AppendRoundedInteger(std::string& out, double value, int decimals) {
+  // 1. The 18 significant digits; digit i of `working` weighs 10^(exp10 - i).
+  // floor(log10(value)) from the binary exponent (times log10(2), from below), then one look.
+  const int exp2 = static_cast<int>(std::bit_cast<std::uint64_t>(value) >> 52) - 1023;
+  int exp10 = (exp2 * 78913) >> 18;
+  if (exp10 + 1 < kGeneralDigits && value >= kPow10Double[exp10 + 1 + 3]) ++exp10;
+  std::uint64_t working = 0;
+  for (int tries = 0;; ++tries) {
+    if (tries == 3 || !util::ScaledToInteger(value, kWorkingDigits - 1 - exp10, working))
+      return false;
+    if (working >= kPow10[kWorkingDigits]) {
+      ++exp10;
+    } else if (working < kPow10[kWorkingDigits - 1]) {
+      --exp10;
+    } else {
+      break;
+    }
+  }
+  // 2. Cut at 15 significant digits; three cut-off digits of 500 or more round up.
+  std::uint64_t general = working / 1000 + (working % 1000 >= 500 ? 1 : 0);
+  if (general == kPow10[kGeneralDigits]) {  // 9.99...9 became 10.00...0
+    general = kPow10[kGeneralDigits - 1];
+    ++exp10;
+  }
+  // 3. value x 10^decimals from the digits before the cut, rounded up where the first digit cut
+  // off is 5 or more.
+  const int keep = exp10 + decimals + 1;
+  std::uint64_t scaled;
+  if (keep >= kGeneralDigits) {
+    scaled = general * kPow10[keep - kGeneralDigits];
+  } else if (keep <= 0) {
+    scaled = keep == 0 && general >= 5 * kPow10[kGeneralDigits - 1] ? 1 : 0;
+  } else {
+    const std::uint64_t unit = kPow10[kGeneralDigits - keep];
+    scaled = general / unit + (general % unit >= unit / 2 ? 1 : 0);
+  }
+  // 4. The integer digits (at least one), the separator, the decimals: written from the last.
+  char text[32];
+  char* const end = text + sizeof text;
+  char* t = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--t = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  }
+  if (decimals > 0) *--t = DecimalSeparator();
+  do {
+    *--t = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled != 0);
+  out.append(t, end);
+  return true;
+}
+
+}  // namespace
+
 void AppendRounded(std::string& out, double value, int decimals) {
   // The general route for everything outside the ordinary range (and for more places than the
   // digits a value is written with); inside it NumberToText writes the plain layout (no
@@ -355,6 +441,7 @@ void AppendRounded(std::string& out, double value, int decimals) {
     return;
   }
   decimals = std::max(decimals, 0);
+  if (decimals <= kMostIntegerDecimals && AppendRoundedInteger(out, value, decimals)) return;
   // 1. The exact value to 18 significant digits, to the nearest: d.ddddddddddddddddde[+-]XX.
   char buf[48];
   const auto res = util::ToChars(buf, buf + sizeof buf, value, std::chars_format::scientific,
@@ -400,15 +487,21 @@ void AppendRounded(std::string& out, double value, int decimals) {
     }
   }
   // 4. Integer digits, the separator, the decimals; digits beyond n are zeros.
+  // Laid out here and appended at once: at most 16 integer digits, the separator and
+  // kWorkingDigits decimals.
   const auto digit = [&](int i) { return i >= 0 && i < n ? digits[i] : '0'; };
+  char text[2 * kWorkingDigits + 8];
+  char* t = text;
   if (exp10 < 0) {
-    out += '0';
+    *t++ = '0';
   } else {
-    for (int i = 0; i <= exp10; ++i) out += digit(i);
+    for (int i = 0; i <= exp10; ++i) *t++ = digit(i);
   }
-  if (decimals == 0) return;
-  out += DecimalSeparator();
-  for (int i = 1; i <= decimals; ++i) out += digit(exp10 + i);
+  if (decimals > 0) {
+    *t++ = DecimalSeparator();
+    for (int i = 1; i <= decimals; ++i) *t++ = digit(exp10 + i);
+  }
+  out.append(text, t);
 }
 
 std::string FormatDecimals(double value) {

@@ -21,10 +21,19 @@ struct Header {
   size_t cells = 0;
 };
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// Every row's mode cell: a cell without blanks at its ends is answered here.
+inline std::string_view Trim(std::string_view s) {
+  return s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())) ? s : TrimBlanks(s);
 }
 
 // "flow [lpm]" or "flow (lpm)": the name and the unit.
@@ -96,9 +105,9 @@ class RowSizer {
                      std::to_string(csv.CellCount()) + " cells, the header has " +
                      std::to_string(h_.cells),
                  {}, {});
-    const std::string_view tag = h_.tag ? std::string_view(csv.Cell(*h_.tag)) : "";
+    const std::string_view tag = h_.tag ? csv.CellView(*h_.tag) : "";
     CaseText t;
-    const std::string_view mode = h_.mode ? Trim(csv.Cell(*h_.mode)) : "";
+    const std::string_view mode = h_.mode ? Trim(csv.CellView(*h_.mode)) : "";
     if (!mode.empty()) {
       const std::optional<engine::CalcType> m = ParseMode(mode);
       if (!m)
@@ -113,7 +122,7 @@ class RowSizer {
     }
     for (size_t k = 0; k < h_.inputs.size(); ++k) {
       const auto& [input, at] = h_.inputs[k];
-      t.*input->text = Number(input, csv.Cell(at), k);
+      t.*input->text = Number(input, csv.CellView(at), k);
     }
     SizeCase(t, h_.units, o_.method, r_, o_.resultUnits);
     if (r_.status == Status::Invalid)
@@ -124,9 +133,9 @@ class RowSizer {
 
  private:
   // With ';' as the delimiter a number cell may carry a decimal comma: read as a point.
-  std::string_view Number(const Input* input, const std::string& cell, size_t k) {
+  std::string_view Number(const Input* input, std::string_view cell, size_t k) {
     if (!decimalComma_ || input->text == &CaseText::gas || input->text == &CaseText::style ||
-        cell.find(',') == std::string::npos)
+        cell.find(',') == std::string_view::npos)
       return cell;
     scratch_[k] = cell;
     for (char& c : scratch_[k])

@@ -49,10 +49,23 @@ int CsvReader::Get() {
 }
 
 std::string& CsvReader::NewCell() {
-  if (count_ == cells_.size()) cells_.emplace_back();
-  std::string& cell = cells_[count_++];
+  if (count_ == texts_.size()) Grow();
+  std::string& cell = texts_[count_++];
   cell.clear();
   return cell;
+}
+
+void CsvReader::Grow() {
+  texts_.emplace_back();
+  views_.emplace_back();
+}
+
+const std::string& CsvReader::Cell(size_t i) const {
+  std::string& text = texts_[i];
+  if (views_[i].data() != text.data() || views_[i].size() != text.size()) {
+    text.assign(views_[i]);
+  }
+  return text;
 }
 
 void CsvReader::Fail(const std::string& what) {
@@ -105,7 +118,7 @@ CsvReader::Fast CsvReader::TryFastLine() {
   for (const char* cell = begin;;) {
     const char* delimiter = find(cell, p, delimiter_);
     const char* cellEnd = delimiter ? delimiter : p;
-    NewCell().assign(cell, cellEnd);
+    Cut(cell, cellEnd);
     if (!delimiter) break;
     cell = delimiter + 1;
   }
@@ -188,6 +201,7 @@ bool CsvReader::Next() {
       cell->push_back(static_cast<char>(c));
     }
     if (blank && error_.empty()) continue;
+    for (size_t i = 0; i < count_; ++i) views_[i] = texts_[i];
     return true;
   }
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sizecli {
@@ -31,7 +32,11 @@ class CsvReader {
   bool Next();
 
   size_t CellCount() const { return count_; }
-  const std::string& Cell(size_t i) const { return cells_[i]; }
+  // A cell of the record, valid until the next call of Next: a view into the reader's buffer
+  // where the cell could be taken as it stands (no quotes), else into a text of its own.
+  std::string_view CellView(size_t i) const { return views_[i]; }
+  // The same as a string (copied from the buffer on the first call for the cell).
+  const std::string& Cell(size_t i) const;
   long Line() const { return line_; }  // 1-based line of the record
   // Empty for a sound record; otherwise "column 3: a quote inside an unquoted cell" and such.
   const std::string& Error() const { return error_; }
@@ -41,7 +46,12 @@ class CsvReader {
   Fast TryFastLine();
   int Get();
   int Peek();
-  std::string& NewCell();
+  std::string& NewCell();  // for the byte-by-byte reader; its texts become views at the end
+  void Cut(const char* begin, const char* end) {  // a cell as a view into the buffer
+    if (count_ == views_.size()) Grow();
+    views_[count_++] = {begin, static_cast<size_t>(end - begin)};
+  }
+  void Grow();  // one more cell
   void Fail(const std::string& what);
   bool SkipRestOfLine();  // true when the rest held more than blanks
   void EndLine(int c);    // after a CR or LF: a CRLF is one line end
@@ -54,7 +64,8 @@ class CsvReader {
   bool started_ = false;
   long nextLine_ = 1;
   long line_ = 0;
-  std::vector<std::string> cells_;
+  std::vector<std::string_view> views_;
+  mutable std::vector<std::string> texts_;  // as many as views_
   size_t count_ = 0;
   size_t bytes_ = 0;
   std::string error_;

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "sizecli/Inputs.h"
 #include "sizecli/Text.h"
+#include "util/DoubleText.h"
 #include "util/NumberChars.h"
 
 namespace sizecli {
@@ -82,8 +84,13 @@ class JsonObject {
 
 // A CSV row is written into room made for it in the buffer, character by character through a
 // pointer: the room's size bounds everything the row can hold (a cell that needs quoting or
-// mending can grow to three times its size, a number takes at most kNumberRoom).
-constexpr size_t kNumberRoom = 32;
+// mending can grow to three times its size, a number takes at most kNumberText; the shortest
+// writer lays its text out in place in kNumberRoom, which may reach beyond its text).
+constexpr size_t kNumberText = 32;
+constexpr size_t kNumberRoom = 48;
+// The numbers of a CSV row: line, result_as, the IEC result and nine details, the difference
+// (up to twice kNumberText), with some to spare.
+constexpr size_t kRowNumbers = 16;
 
 char* Put(char* p, std::string_view text) {
   // Most texts of a row are a few characters: copied here rather than by a call.
@@ -147,6 +154,35 @@ char* PutShortest(char* p, double v) {
     if (static_cast<double>(whole) == v) return PutInteger(p, whole);
   }
   return util::ToCharsShortest(p, p + kNumberRoom, v).ptr;
+}
+
+// std::to_chars(p, ..., v, chars_format::fixed, decimals): the exact value rounded to `decimals`
+// places, a tie to the even digit; in whole numbers where |v| x 10^decimals fits, else by the
+// general writer (and the shortest text where even that fails).
+char* PutFixed(char* p, double v, int decimals) {
+  std::uint64_t scaled;
+  if (!util::ScaledToInteger(v, decimals, scaled)) {
+    char fixed[64];
+    const auto f =
+        util::ToChars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed, decimals);
+    if (f.ec != std::errc()) return PutShortest(p, v);
+    return Put(p, {fixed, static_cast<size_t>(f.ptr - fixed)});
+  }
+  if (std::signbit(v)) *p++ = '-';
+  // The digits from the last: the decimals, the point, the whole part (at least one digit).
+  char text[32];
+  char* const end = text + sizeof text;
+  char* t = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--t = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  }
+  if (decimals > 0) *--t = '.';
+  do {
+    *--t = static_cast<char>('0' + scaled % 10);
+    scaled /= 10;
+  } while (scaled != 0);
+  return Put(p, {t, static_cast<size_t>(end - t)});
 }
 
 }  // namespace
@@ -275,9 +311,9 @@ bool RowWriter::Flush() {
 void RowWriter::CsvRow(long line, std::string_view tag, std::optional<engine::CalcType> mode,
                        const CaseOutcome& r) {
   const IecOutcome& i = r.iec;
-  const size_t room = 24 * kNumberRoom + CellRoom(tag) + CellRoom(r.message) + CellRoom(i.message) +
-                      CellRoom(r.basisAs) + r.text.size() + r.kvText.size() + r.unitAs.size() +
-                      std::strlen(r.input) + 64;
+  const size_t room = kRowNumbers * kNumberText + kNumberRoom + CellRoom(tag) +
+                      CellRoom(r.message) + CellRoom(i.message) + CellRoom(r.basisAs) +
+                      r.text.size() + r.kvText.size() + r.unitAs.size() + std::strlen(r.input) + 64;
   const size_t at = buf_.size();
   buf_.resize(at + room);
   char* p = buf_.data() + at;
@@ -319,16 +355,7 @@ char* RowWriter::CsvIec(char* p, const IecOutcome& i, RowNumbers& numbers) {
   *p++ = ',';
   if (i.done) p = Put(p, s.choked ? "yes" : "no");
   *p++ = ',';
-  if (i.hasDifference) {
-    char fixed[64];
-    const auto f = util::ToChars(fixed, fixed + sizeof fixed, i.differencePercent,
-                                 std::chars_format::fixed, 3);
-    if (f.ec == std::errc()) {
-      p = Put(p, {fixed, static_cast<size_t>(f.ptr - fixed)});
-    } else {
-      p = PutShortest(p, i.differencePercent);
-    }
-  }
+  if (i.hasDifference) p = PutFixed(p, i.differencePercent, 3);
   *p++ = ',';
   p = PutCell(p, i.message);
   for (double v : {s.kv, s.cv, s.x, s.xChoked, s.y, s.z, s.fp, s.xtp, i.valueAs}) {

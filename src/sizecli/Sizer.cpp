@@ -35,10 +35,20 @@ struct CaseInputs {
   std::optional<Unit> flowUnit;  // the flow result's unit asked for
 };
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// Called for every input of every case: the common text, empty or without blanks at its ends,
+// is answered here.
+inline std::string_view Trim(std::string_view s) {
+  return s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())) ? s : TrimBlanks(s);
 }
 
 bool Refuse(CaseOutcome& out, const char* input, std::string message) {
@@ -69,14 +79,17 @@ std::optional<double> PlainDecimal(std::string_view t) {
   // where the point is.
   std::uint64_t digits = 0;
   size_t point = 0;
-  for (size_t i = sign; i < n; ++i) {
-    const unsigned d = static_cast<unsigned char>(t[i]) - unsigned{'0'};
-    if (d < 10) {
-      digits = digits * 10 + d;
-      continue;
-    }
-    if (t[i] != '.' || point || i == sign || i + 1 == n) return std::nullopt;
+  size_t i = sign;
+  const auto digit = [&](size_t at) { return static_cast<unsigned char>(t[at]) - unsigned{'0'}; };
+  for (; i < n && digit(i) < 10; ++i) digits = digits * 10 + digit(i);
+  if (i < n) {
+    // A point between digits, then digits only.
+    if (t[i] != '.' || i == sign || i + 1 == n) return std::nullopt;
     point = i;
+    for (++i; i < n; ++i) {
+      if (digit(i) >= 10) return std::nullopt;
+      digits = digits * 10 + digit(i);
+    }
   }
   // Up to 15 digits: the digits as a whole number and a power of ten are both exact doubles,
   // so their quotient is the correctly rounded value, the double nearest to the text.
@@ -112,6 +125,13 @@ std::optional<double> Number(std::string_view text) {
   return ReadNumber(text);
 }
 
+// A text the window has just written (a plain decimal) as it reads it back: directly where
+// the text is a plain decimal, else through the window's own reading.
+double ReadBack(const std::string& text) {
+  if (const std::optional<double> plain = PlainDecimal(text)) return *plain;
+  return engine::TextToNumber(text);
+}
+
 // A plain number (cv, sg, xt, z): nothing when empty.
 bool ReadPlain(const char* input, std::string_view text, std::optional<double>& value,
                CaseOutcome& out) {
@@ -140,12 +160,15 @@ bool HasDigit(std::string_view s) {
 
 bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quantified& r,
                   CaseOutcome& out, const char* input = nullptr) {
-  if (!input) input = QuantityName(q);
+  // The input's name, for a message only.
+  const auto name = [&] { return input ? input : QuantityName(q); };
   r = Quantified{};
   text = Trim(text);
   if (text.empty()) return true;
-  // A plain decimal has no unit: the common case, without looking for one.
-  const std::optional<double> plainValue = PlainDecimal(text);
+  // A plain decimal has no unit: the common case, without looking for one. It ends in a digit,
+  // so a text that ends in a unit is not read twice.
+  const bool endsInDigit = text.back() >= '0' && text.back() <= '9';
+  const std::optional<double> plainValue = endsInDigit ? PlainDecimal(text) : std::nullopt;
   Written w = plainValue ? Written{text, {}} : SplitUnit(text);
   Unit unit = fallback;
   if (!w.unit.empty()) {
@@ -154,15 +177,15 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
     } else if (Number(text)) {
       w = {text, {}};  // "5E" is a number to the window: an exponent without digits
     } else if (w.number.empty() || HasDigit(w.unit)) {
-      return Refuse(out, input, Quoted(text) + " is not a number");
+      return Refuse(out, name(), Quoted(text) + " is not a number");
     } else {
-      return Refuse(out, input,
+      return Refuse(out, name(),
                     "unknown unit " + Quoted(w.unit) + " in " + Quoted(text) +
                         " (units: " + UnitList(q) + ")");
     }
   }
   const std::optional<double> n = plainValue ? plainValue : Number(w.number);
-  if (!n) return Refuse(out, input, Quoted(text) + " is not a number");
+  if (!n) return Refuse(out, name(), Quoted(text) + " is not a number");
   r.given = true;
   r.kind = unit.kind;
   r.unit = unit.name;
@@ -172,7 +195,7 @@ bool ReadQuantity(Quantity q, std::string_view text, const Unit& fallback, Quant
   r.value = r.percent ? *n : plain ? ToDesignUnit(q, unit, *n) : 0;  // others: ConvertFlow
   r.si = r.percent ? 0 : standards::ToSi(unit, *n);
   if (std::isfinite(r.value) && std::isfinite(r.si)) return true;
-  return Refuse(out, input, Quoted(text) + " is beyond the range of numbers");
+  return Refuse(out, name(), Quoted(text) + " is beyond the range of numbers");
 }
 
 const standards::ValveStyle* FindStyle(std::string_view name) {
@@ -185,6 +208,8 @@ const standards::ValveStyle* FindStyle(std::string_view name) {
 // A gas not in the table, from mw and gamma, with critical constants when tc, pc and omega
 // are all given.
 bool ReadCustomGas(const CaseText& in, CaseInputs& c, CaseOutcome& out) {
+  if (in.mw.empty() && in.gamma.empty() && in.tc.empty() && in.pc.empty() && in.omega.empty())
+    return true;  // the common case: no such gas, nothing to read
   std::optional<double> mw, gamma, tc, pc, omega;
   if (!ReadPlain("mw", in.mw, mw, out) || !ReadPlain("gamma", in.gamma, gamma, out) ||
       !ReadPlain("tc", in.tc, tc, out) || !ReadPlain("pc", in.pc, pc, out) ||
@@ -318,7 +343,7 @@ double WindowPercent(bool haveInlet, double inletPsia, double drop) {
 // only matters against 50, so the text is written only where the rounding decides that.
 double ShownPercent(double p) {
   if (p < 50 || p > 50.006) return p;
-  return engine::TextToNumber(engine::FormatDecimals(p));
+  return ReadBack(engine::FormatDecimals(p));
 }
 
 // The drop as the window takes it: typed in psi, its percentage box follows; typed in %, the
@@ -334,7 +359,7 @@ void TakeDrop(const Quantified& d, engine::SizingValues& v, CaseInputs& c) {
   }
   const double drop = c.haveInlet ? (d.value / 100) * v.InletPsia : 0;
   if (drop != 0 && std::isfinite(drop)) {
-    v.DropPsi = engine::TextToNumber(engine::FormatDecimals(drop));
+    v.DropPsi = ReadBack(engine::FormatDecimals(drop));
     v.DropPercent = d.value;
   }
   c.dropSi = d.value / 100 * c.inletSi;
@@ -515,7 +540,7 @@ void SizeByDesign(CalcType mode, const engine::SizingValues& v, const CaseInputs
   // result's own handler has just filled it from the result's text.
   double shown = v.DropPercent;
   if (mode == CalcType::ctPd)
-    shown = ShownPercent(WindowPercent(c.haveInlet, v.InletPsia, engine::TextToNumber(out.text)));
+    shown = ShownPercent(WindowPercent(c.haveInlet, v.InletPsia, ReadBack(out.text)));
   if (engine::AboveChokedPercent(shown)) Fail(out, Status::Caution, engine::kChokedCaution, "drop");
 }
 

@@ -62,19 +62,25 @@ std::span<const Gas> GasTable() {
 }
 
 const Gas* FindGas(std::string_view name) {
-  // A batch names the same gas row after row: the last one found is tried first.
-  thread_local const Gas* last = nullptr;
-  if (last && EqualsIgnoringCase(last->name, name)) return last;
-  for (const Alias& a : kAliases) {
-    if (EqualsIgnoringCase(a.alias, name)) name = a.name;
-  }
   static const std::array<std::string_view, kGases.size()> names = [] {
     std::array<std::string_view, kGases.size()> n{};
     for (size_t i = 0; i < kGases.size(); ++i) n[i] = kGases[i].name;
     return n;
   }();
+  // A batch names the same gas row after row: the last one found is tried first.
+  thread_local size_t last = kGases.size();
+  if (last < kGases.size() && EqualsIgnoringCase(names[last], name)) return &kGases[last];
+  for (const Alias& a : kAliases) {
+    if (EqualsIgnoringCase(a.alias, name)) {
+      name = a.name;  // a gas's own name, which is no alias
+      break;
+    }
+  }
   for (size_t i = 0; i < kGases.size(); ++i) {
-    if (EqualsIgnoringCase(names[i], name)) return last = &kGases[i];
+    if (EqualsIgnoringCase(names[i], name)) {
+      last = i;
+      return &kGases[i];
+    }
   }
   return nullptr;
 }

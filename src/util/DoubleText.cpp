@@ -97,46 +97,42 @@ constexpr char kTwoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The n low digits (n <= 8) of v at out, leading zeros included, in 32-bit arithmetic.
-void WriteSmall(char* out, std::uint32_t v, int n) {
-  char* p = out + n;
-  while (n >= 2) {
-    const std::uint32_t two = v % 100;
-    v /= 100;
-    p -= 2;
-    std::memcpy(p, kTwoDigits + two * 2, 2);
-    n -= 2;
-  }
-  if (n == 1) *--p = static_cast<char>('0' + v % 10);
+// Eight digits of v < 10^8 at out, two at a time: v / 10^6 as a fixed-point number with 48
+// fraction bits (the factor 2^48 / 10^6 rounded up: the error stays below what would change a
+// digit for every such v, checked for all of them), its whole part the first two digits, then
+// the fraction times 100 for the next two, and so on. No division at all.
+inline void WriteEight(char* out, std::uint32_t v) {
+  constexpr std::uint64_t kTwoPow48Over10Pow6 = 281474977;
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 48) - 1;
+  std::uint64_t f = std::uint64_t{v} * kTwoPow48Over10Pow6;
+  std::memcpy(out, kTwoDigits + (f >> 48) * 2, 2);
+  f = (f & kFraction) * 100;
+  std::memcpy(out + 2, kTwoDigits + (f >> 48) * 2, 2);
+  f = (f & kFraction) * 100;
+  std::memcpy(out + 4, kTwoDigits + (f >> 48) * 2, 2);
+  f = (f & kFraction) * 100;
+  std::memcpy(out + 6, kTwoDigits + (f >> 48) * 2, 2);
 }
 
-// Eight digits of v < 10^8 at out, in straight-line 32-bit arithmetic.
-void WriteEight(char* out, std::uint32_t v) {
-  const std::uint32_t high = v / 10000, low = v % 10000;
-  std::memcpy(out, kTwoDigits + (high / 100) * 2, 2);
-  std::memcpy(out + 2, kTwoDigits + (high % 100) * 2, 2);
-  std::memcpy(out + 4, kTwoDigits + (low / 100) * 2, 2);
-  std::memcpy(out + 6, kTwoDigits + (low % 100) * 2, 2);
-}
-
-// The n low digits of v at out (leading zeros included), eight at a time.
+// The n low digits of v (n <= 20) at out, leading zeros included: all of them written into a
+// buffer of our own, eight at a time, and the last n copied.
 void WriteDigitsFixedWidth(char* out, std::uint64_t v, int n) {
   constexpr std::uint64_t kEight = 100000000;
-  while (n > 8) {
-    n -= 8;
-    WriteEight(out + n, static_cast<std::uint32_t>(v % kEight));
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  WriteEight(end - 8, static_cast<std::uint32_t>(v % kEight));
+  if (n > 8) {
     v /= kEight;
+    WriteEight(end - 16, static_cast<std::uint32_t>(v % kEight));
+    if (n > 16) WriteEight(end - 24, static_cast<std::uint32_t>(v / kEight));
   }
-  if (n == 8) {
-    WriteEight(out, static_cast<std::uint32_t>(v % kEight));
-  } else {
-    WriteSmall(out, static_cast<std::uint32_t>(v % kEight), n);
-  }
+  std::memcpy(out, end - n, static_cast<std::size_t>(n));
 }
 
 // Drops the trailing zeros of d's digits (not zero) into its exponent: by eights, then four,
 // two and one.
 void RemoveTrailingZeros(ShortestDecimal& d) {
+  if (d.digits % 10 != 0) return;  // most digits end in another digit
   while (d.digits % 100000000 == 0) {
     d.digits /= 100000000;
     d.exponent += 8;
@@ -292,11 +288,34 @@ ShortestDecimal ShortestDigits(double positive) {
   return d;
 }
 
+// The n digits of v < 10^n (n <= 24, leading zeros included) in a buffer of their own: at
+// digits + 24 - n, followed by 24 zeros that may be read, so that the writers' layouts copy
+// the digits in pieces of a fixed size (a call of no more than a few moves) and keep only the
+// text's own characters.
+constexpr std::ptrdiff_t kLayoutRoom = 48;  // what a layout in fixed pieces may write
+using DigitBuffer = char[48];
+const char* DigitText(DigitBuffer& digits, std::uint64_t v, int n) {
+  constexpr std::uint64_t kEight = 100000000;
+  std::memset(digits + 24, '0', 24);
+  WriteEight(digits + 16, static_cast<std::uint32_t>(v % kEight));
+  if (n > 8) {
+    v /= kEight;
+    WriteEight(digits + 8, static_cast<std::uint32_t>(v % kEight));
+    v /= kEight;
+    if (n == 17) {
+      digits[7] = static_cast<char>('0' + v);  // the most the shortest digits have
+    } else if (n > 16) {
+      WriteEight(digits, static_cast<std::uint32_t>(v));
+    }
+  }
+  return digits + 24 - n;
+}
+
 std::to_chars_result WriteShortest(char* first, char* last, double value) {
-  // Written in place where there is room for any text (24 characters at most), else into a
-  // buffer of our own first.
-  char text[32];
-  char* const start = last - first >= static_cast<std::ptrdiff_t>(sizeof text) ? first : text;
+  // Written in place where there is room for what the layout writes (up to 48 characters, of
+  // which 24 at most are the text), else into a buffer of our own first.
+  char text[kLayoutRoom];
+  char* const start = last - first >= kLayoutRoom ? first : text;
   char* out = start;
   const std::uint64_t bits = Bits(value);
   if (bits >> 63) *out++ = '-';
@@ -317,36 +336,37 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
     const int e = x + n - 1;   // the first digit's
     const int scientificSize = n + (n > 1 ? 1 : 0) + 2 + (e >= 100 || e <= -100 ? 3 : 2);
     const int fixedSize = x >= 0 ? n + x : e >= 0 ? n + 1 : n + 1 - e;
+    DigitBuffer digits;
+    const char* s = DigitText(digits, d.digits, n);
+    // Each piece copies 16 or 17 characters, the digits and the zeros after them; only the
+    // text's own are kept.
     if (fixedSize > scientificSize) {
-      WriteDigitsFixedWidth(out + 1, d.digits, n);
-      out[0] = out[1];
-      if (n > 1) {
-        out[1] = '.';
-        out += n + 1;
-      } else {
-        out += 1;
-      }
+      out[0] = s[0];
+      out[1] = '.';
+      std::memcpy(out + 2, s + 1, 16);
+      out += n > 1 ? n + 1 : 1;
       out = WriteExponent(out, e);
     } else if (x >= 0) {
       // A whole number: here below 2^53 (one of 2^53 and more is written by the library, with
       // all of its exact digits), so the shortest digits and zeros are its exact digits.
       if (positive >= static_cast<double>(kHiddenBit * 2)) return {first, std::errc::not_supported};
-      WriteDigitsFixedWidth(out, d.digits, n);
-      out += n;
-      std::memset(out, '0', static_cast<std::size_t>(x));
-      out += x;
+      std::memcpy(out, s, 17);
+      std::memset(out + n, '0', static_cast<std::size_t>(x));
+      out += n + x;
     } else if (e >= 0) {
-      // The digits one place on, then the whole part moved back over the gap for the point.
-      WriteDigitsFixedWidth(out + 1, d.digits, n);
-      for (int i = 0; i <= e; ++i) out[i] = out[i + 1];
+      // The whole part, the point, the rest.
+      std::memcpy(out, s, 16);
       out[e + 1] = '.';
+      std::memcpy(out + e + 2, s + e + 1, 16);
       out += n + 1;
     } else {
+      // "0.", then the zeros before the first digit (at most five: more and the scientific
+      // form is shorter).
       out[0] = '0';
       out[1] = '.';
-      std::memset(out + 2, '0', static_cast<std::size_t>(-e - 1));
+      std::memset(out + 2, '0', 8);
       out += 2 + (-e - 1);
-      WriteDigitsFixedWidth(out, d.digits, n);
+      std::memcpy(out, s, 17);
       out += n;
     }
   }
@@ -355,6 +375,14 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
   if (static_cast<std::size_t>(last - first) < size) return {last, std::errc::value_too_large};
   std::memcpy(first, text, size);
   return {first + size, std::errc()};
+}
+
+bool ScaledToInteger(double value, int m, std::uint64_t& out) {
+  const std::uint64_t bits = Bits(value);
+  std::uint64_t c;
+  int q;
+  Decompose(bits & ~(std::uint64_t{1} << 63), c, q);
+  return (bits >> 52 & 0x7ff) != 0x7ff && ScaledRounded(c, q, m, out);
 }
 
 FastWrite WriteFixed(char* first, char* last, double value, int precision) {
@@ -373,6 +401,17 @@ FastWrite WriteFixed(char* first, char* last, double value, int precision) {
   char* out = first;
   if (bits >> 63) *out++ = '-';
   const int whole = width - precision;
+  if (last - first >= kLayoutRoom && width <= 24) {
+    // The whole part (at most 20 digits), the point, the fraction (at most 23).
+    DigitBuffer digits;
+    const char* s = DigitText(digits, scaled, width);
+    std::memcpy(out, s, 24);
+    if (precision > 0) {
+      out[whole] = '.';
+      std::memcpy(out + whole + 1, s + whole, 24);
+    }
+    return {true, first + size};
+  }
   WriteDigitsFixedWidth(out,
                         scaled / kPow10U64[precision > 19 ? 19 : precision] /
                             (precision > 19 ? kPow10U64[precision - 19] : 1),
@@ -417,8 +456,16 @@ FastWrite WriteScientific(char* first, char* last, double value, int precision) 
   if (last - first < size) return {false, first};
   char* out = first;
   if (bits >> 63) *out++ = '-';
-  WriteDigitsFixedWidth(out + 1, scaled, precision + 1);
-  out[0] = out[1];
+  if (last - first >= kLayoutRoom) {
+    DigitBuffer digits;
+    const char* s = DigitText(digits, scaled, precision + 1);
+    out[0] = s[0];
+    out[1] = '.';
+    std::memcpy(out + 2, s + 1, 24);
+  } else {
+    WriteDigitsFixedWidth(out + 1, scaled, precision + 1);
+    out[0] = out[1];
+  }
   if (precision > 0) {
     out[1] = '.';
     out += precision + 2;

@@ -28,12 +28,15 @@ struct ShortestDecimal {
 };
 ShortestDecimal ShortestDigits(double positive);
 
-// Like std::to_chars(first, last, value); 24 characters always suffice.
+// Like std::to_chars(first, last, value); 24 characters always suffice. With room for 48 or
+// more the text is laid out in place, and the characters after it (up to first + 48) may be
+// overwritten; with less, nothing beyond the text is touched.
 std::to_chars_result WriteShortest(char* first, char* last, double value);
 
 // Like std::to_chars(first, last, value, chars_format::fixed / ::scientific, precision) where
-// that can be done exactly here; ok false (nothing written) otherwise. Needs room for the text
-// (the caller's buffer of 64 characters is enough for every text these write).
+// that can be done exactly here; ok false (nothing written) otherwise. Needs room for the text (the
+// caller's buffer of 64 characters is enough for every text these write); as WriteShortest, with
+// room for 48 or more they may overwrite characters after the text, up to first + 48.
 struct FastWrite {
   bool ok;
   char* end;
@@ -43,6 +46,10 @@ FastWrite WriteScientific(char* first, char* last, double value, int precision);
 // Like std::to_chars with chars_format::general and a precision (printf's %g), on
 // WriteScientific's digits; ok false where that has none.
 FastWrite WriteGeneral(char* first, char* last, double value, int precision);
+
+// round(|value| x 10^m), a tie to the even integer, for a finite value below 2^53 and m from 0
+// to 22; false where the value is outside that or the result does not fit 64 bits.
+bool ScaledToInteger(double value, int m, std::uint64_t& out);
 
 namespace detail {
 struct U128 {

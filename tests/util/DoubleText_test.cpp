@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +155,32 @@ TEST(DoubleText, FixedScientificAndGeneralAreTheReferenceDigitForDigit) {
     for (const Form& f : forms) {
       ASSERT_EQ(Written(x, f.format, f.precision), Reference(x, f.format, f.precision))
           << x << " precision " << f.precision;
+    }
+  }
+}
+
+// ScaledToInteger: round(|x| x 10^m) has the digits of the reference's fixed text with m
+// places, and is refused only where it is out of reach (2^53 and more, non-finite, 20 digits).
+TEST(DoubleText, ScaledToIntegerHasTheFixedTextsDigits) {
+  std::vector<double> values = EdgeDoubles();
+  const std::vector<double> random = RandomDoubles(6, kRandom / 10);
+  values.insert(values.end(), random.begin(), random.end());
+  for (double x : values) {
+    for (int m : {0, 2, 3, 4, 17, 22}) {
+      std::uint64_t scaled = 0;
+      const bool ok = util::ScaledToInteger(x, m, scaled);
+      if (!std::isfinite(x)) {
+        EXPECT_FALSE(ok) << x;
+        continue;
+      }
+      std::string digits = Reference(std::fabs(x), std::chars_format::fixed, m);
+      std::erase(digits, '.');
+      digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+      if (ok) {
+        ASSERT_EQ(std::to_string(scaled), digits) << x << " times 10^" << m;
+      } else {
+        ASSERT_TRUE(std::fabs(x) >= 0x1p53 || digits.size() >= 20) << x << " times 10^" << m;
+      }
     }
   }
 }
