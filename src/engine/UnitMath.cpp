@@ -1,7 +1,6 @@
 #include "engine/UnitMath.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -380,7 +379,9 @@ constexpr int kMostIntegerDecimals = 4;  // 10^15 x 10^4 still fits 64 bits
 bool AppendRoundedInteger(std::string& out, double value, int decimals) {
   // 1. The 18 significant digits; digit i of `working` weighs 10^(exp10 - i).
   // floor(log10(value)) from the binary exponent (times log10(2), from below), then one look.
-  const int exp2 = static_cast<int>(std::bit_cast<std::uint64_t>(value) >> 52) - 1023;
+  std::uint64_t bits;  // memcpy, not std::bit_cast: some C++ libraries lack it
+  std::memcpy(&bits, &value, sizeof bits);
+  const int exp2 = static_cast<int>(bits >> 52) - 1023;
   int exp10 = (exp2 * 78913) >> 18;
   if (exp10 + 1 < kGeneralDigits && value >= kPow10Double[exp10 + 1 + 3]) ++exp10;
   std::uint64_t working = 0;
