@@ -149,9 +149,9 @@ web:
 # 127.0.0.1 only: every action script of web/replay/scripts replayed with real keys and clicks
 # and held, box by box after every action, to the native driver brevanto-replay; the boxes'
 # names, the live region and the alerts in Chromium's accessibility tree; a CSV batch sized in
-# the page against brevanto-size; the page started again offline. Then the site's own modules
-# under node: the page's with its recording host, the batch module against the native
-# brevanto-size, byte for byte.
+# the page against brevanto-size; the page started again offline. Then the site's batch module
+# under node against the native brevanto-size, byte for byte. (The site's page module is the one
+# `make web-test` drove under node with its recording host: the same build, the same file.)
 # npm comes with some builds of nodejs (and conflicts with Debian's npm there): Debian's npm is
 # installed only where no npm is found.
 BROWSER_PACKAGES := chromium-headless-shell nodejs
@@ -163,7 +163,6 @@ web-browser-test: build web
 	cd $(WEB_TEST_DIR) && npm ci --no-audit --no-fund --loglevel=error
 	BREVANTO_SIZE=$(abspath $(BUILD)/src/sizecli/brevanto-size) node $(WEB_TEST_DIR)/replay.test.js \
 	  $(WEB_SITE) $(BUILD)/web/replay/brevanto-replay web/replay/scripts
-	node --no-experimental-fetch web/window_model_test.js $(WEB_SITE)/brevanto_page.js
 	node --no-experimental-fetch web/batch/batch_test.js $(WEB_SITE)/brevanto_batch.js \
 	  $(BUILD)/src/sizecli/brevanto-size web/batch/samples
 
