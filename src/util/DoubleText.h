@@ -61,6 +61,28 @@ U128 Multiply64(std::uint64_t a, std::uint64_t b);
 U128 Multiply64Portable(std::uint64_t a, std::uint64_t b);
 }  // namespace detail
 
+// 10^0 .. 10^19: every power of ten a 64-bit unsigned integer holds.
+inline constexpr std::uint64_t kPow10U64[] = {1,
+                                              10,
+                                              100,
+                                              1000,
+                                              10000,
+                                              100000,
+                                              1000000,
+                                              10000000,
+                                              100000000,
+                                              1000000000,
+                                              10000000000,
+                                              100000000000,
+                                              1000000000000,
+                                              10000000000000,
+                                              100000000000000,
+                                              1000000000000000,
+                                              10000000000000000,
+                                              100000000000000000,
+                                              1000000000000000000,
+                                              10000000000000000000u};
+
 // Decimal digits of v, most significant first, at out; returns the end.
 char* WriteDigits(char* out, std::uint64_t v);
 
