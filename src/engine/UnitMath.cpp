@@ -361,9 +361,7 @@ constexpr int kMostIntegerDecimals = 4;  // 10^15 x 10^4 still fits 64 bits
 bool AppendRoundedInteger(std::string& out, double value, int decimals) {
   // 1. The 18 significant digits; digit i of `working` weighs 10^(exp10 - i).
   // floor(log10(value)) from the binary exponent (times log10(2), from below), then one look.
-  std::uint64_t bits;  // memcpy, not std::bit_cast: some C++ libraries lack it
-  std::memcpy(&bits, &value, sizeof bits);
-  const int exp2 = static_cast<int>(bits >> 52) - 1023;
+  const int exp2 = static_cast<int>(util::DoubleBits(value) >> 52) - 1023;
   int exp10 = (exp2 * 78913) >> 18;
   if (exp10 + 1 < kGeneralDigits && value >= kPow10Double[exp10 + 1 + 3]) ++exp10;
   std::uint64_t working = 0;

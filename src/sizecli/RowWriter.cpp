@@ -206,15 +206,8 @@ class RowNumbers {
   std::uint32_t used_ = 0;  // a bit per slot
 };
 
-// The same bits, so -0 and 0 stay apart (std::bit_cast is missing from some C++ libraries).
-static std::uint64_t Bits(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
 char* RowNumbers::Append(char* p, double v) {
-  const std::uint64_t bits = Bits(v);
+  const std::uint64_t bits = util::DoubleBits(v);  // -0 and 0 stay apart
   const unsigned slot = static_cast<unsigned>((bits ^ (bits >> 29) ^ (bits >> 52)) % kSlots);
   Seen& s = seen_[slot];
   if ((used_ >> slot) & 1) {

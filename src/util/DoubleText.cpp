@@ -37,12 +37,6 @@ constexpr int kExponentBias = 1075;  // value = significand x 2^(biased exponent
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kSignificandBits;
 constexpr std::uint64_t kFractionMask = kHiddenBit - 1;
 
-std::uint64_t Bits(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
 // floor(q log10 2), floor(log10(3/4 x 2^q)) and floor(log2(10^k)), exact over the doubles'
 // exponents (checked against exact arithmetic for |q| up to 1100 and |k| up to 400).
 int FloorLog10Pow2(int q) {
@@ -209,7 +203,7 @@ char* WriteDigits(char* out, std::uint64_t v) {
 }
 
 ShortestDecimal ShortestDigits(double positive) {
-  const std::uint64_t bits = Bits(positive);
+  const std::uint64_t bits = DoubleBits(positive);
   const std::uint64_t fraction = bits & kFractionMask;
   const int biased = static_cast<int>((bits >> kSignificandBits) & 0x7ff);
   std::uint64_t c;
@@ -296,7 +290,7 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
   char text[kLayoutRoom];
   char* const start = last - first >= kLayoutRoom ? first : text;
   char* out = start;
-  const std::uint64_t bits = Bits(value);
+  const std::uint64_t bits = DoubleBits(value);
   if (bits >> 63) *out++ = '-';
   const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
   constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7ff} << kSignificandBits;
@@ -357,7 +351,7 @@ std::to_chars_result WriteShortest(char* first, char* last, double value) {
 }
 
 bool ScaledToInteger(double value, int m, std::uint64_t& out) {
-  const std::uint64_t bits = Bits(value);
+  const std::uint64_t bits = DoubleBits(value);
   std::uint64_t c;
   int q;
   Decompose(bits & ~(std::uint64_t{1} << 63), c, q);
@@ -365,7 +359,7 @@ bool ScaledToInteger(double value, int m, std::uint64_t& out) {
 }
 
 FastWrite WriteFixed(char* first, char* last, double value, int precision) {
-  const std::uint64_t bits = Bits(value);
+  const std::uint64_t bits = DoubleBits(value);
   std::uint64_t c;
   int q;
   Decompose(bits & ~(std::uint64_t{1} << 63), c, q);
@@ -408,7 +402,7 @@ FastWrite WriteFixed(char* first, char* last, double value, int precision) {
 }
 
 FastWrite WriteScientific(char* first, char* last, double value, int precision) {
-  const std::uint64_t bits = Bits(value);
+  const std::uint64_t bits = DoubleBits(value);
   std::uint64_t c;
   int q;
   Decompose(bits & ~(std::uint64_t{1} << 63), c, q);

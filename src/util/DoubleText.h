@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace util {
 
@@ -60,6 +61,13 @@ struct U128 {
 U128 Multiply64(std::uint64_t a, std::uint64_t b);
 U128 Multiply64Portable(std::uint64_t a, std::uint64_t b);
 }  // namespace detail
+
+// The bits of v (memcpy, not std::bit_cast: some C++ libraries lack it); -0 and 0 differ.
+inline std::uint64_t DoubleBits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 // 10^0 .. 10^19: every power of ten a 64-bit unsigned integer holds.
 inline constexpr std::uint64_t kPow10U64[] = {1,
