@@ -797,7 +797,9 @@ TEST_F(QtRegistryTest, AfterSavesKilledMidwayTheNextSaveLeavesOnlyTheStore) {
     if (QFile::exists(QString::fromStdString(store))) {
       EXPECT_EQ(CheckWholeFile(FileBytes(store)), "");
     }
-    ASSERT_TRUE(SaveRounds(store, "alice", round));
+    // Two saves at least: a save that changes no value leaves the directory alone, and the
+    // killed one may have stored the very values of the first.
+    ASSERT_TRUE(SaveRounds(store, "alice", round + 1));
     EXPECT_EQ(DirectoryEntries(PathOf("")), "registry.ini");
     EXPECT_EQ(CheckWholeFile(FileBytes(store)), "");
   }
