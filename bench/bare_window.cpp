@@ -2,8 +2,16 @@
 // as many widgets (a menu bar of three menus, 30 labels, 13 line edits, 3 radio buttons and 3
 // push buttons) and no logic. It quits once its first paint has been handled, so a run counts a
 // start, one frame and an exit.
+//
+// With --program-faces it draws its texts in the program's six faces instead of the desktop's
+// one: Tahoma 13 px (registered from Wine's font folder, which fontconfig does not index, as the
+// program does), 13 px bold, 12, 11 and 9 px, and the links' Arial stand-in at 13 px underlined.
+// Each face Qt opens costs a fontconfig match and its own hinting, so this second yardstick
+// tells what Qt itself needs for a window drawn in those faces.
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -40,6 +48,38 @@ void AddMenus(QMainWindow& window) {
   for (const char* item : {"&Metric", "&Imperial"}) units->addAction(item)->setCheckable(true);
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   for (const char* item : {"&Contents", "&About..."}) help->addAction(item);
+}
+
+// The program's font for every widget, set before the window is made, as the program does.
+QFont ProgramFont() {
+  for (const char* path :
+       {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    if (QFile::exists(QString::fromLatin1(path))) QFontDatabase::addApplicationFont(path);
+  }
+  QFont base(QStringLiteral("Tahoma"));
+  base.setPixelSize(13);
+  base.setKerning(false);
+  return base;
+}
+
+// The program's five other faces, given to every second label in turn.
+void GiveLabelsTheProgramFaces(QWidget& form, const QFont& base) {
+  QList<QFont> faces;
+  QFont bold = base;
+  bold.setBold(true);
+  faces << bold;
+  for (int pixels : {12, 11, 9}) {
+    QFont sized = base;
+    sized.setPixelSize(pixels);
+    faces << sized;
+  }
+  QFont link(QStringLiteral("Liberation Sans"));
+  link.setPixelSize(13);
+  link.setUnderline(true);
+  link.setKerning(false);
+  faces << link;
+  const QList<QLabel*> labels = form.findChildren<QLabel*>();
+  for (int i = 1; i < labels.size(); i += 2) labels[i]->setFont(faces[(i / 2) % faces.size()]);
 }
 
 void AddWidgets(QWidget& form) {
@@ -81,12 +121,19 @@ void AddWidgets(QWidget& form) {
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  const bool programFaces = QApplication::arguments().contains(QStringLiteral("--program-faces"));
+  QFont programFont;
+  if (programFaces) {
+    programFont = ProgramFont();
+    QApplication::setFont(programFont);
+  }
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Bare Qt window"));
   AddMenus(window);
   auto* form = new QWidget(&window);
   window.setCentralWidget(form);
   AddWidgets(*form);
+  if (programFaces) GiveLabelsTheProgramFaces(*form, programFont);
   window.setFixedSize(448, 406);
   QuitAfterFirstPaint quitter;
   window.installEventFilter(&quitter);

@@ -15,7 +15,8 @@
 # program draws six (Tahoma 13, 13 bold, 12, 11 and 9 pixels, and the link's face), and Qt asks
 # fontconfig to match and configure each face it opens (FcConfigSubstitute and FcFontMatch,
 # about 2.3 M instructions a face here), then runs the face's hinting for each size. Those faces
-# are what the window shows, so most of the difference is the price of its pixels.
+# are what the window shows, so most of the difference is the price of its pixels: the second
+# ratio is against the same bare window drawn in the program's six faces (--program-faces).
 set -euo pipefail
 
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM BASELINE" >&2; exit 2; }
@@ -59,5 +60,8 @@ count program "$program"
 program_total=$TOTAL
 count baseline "$baseline" -platform offscreen
 baseline_total=$TOTAL
-awk -v a="$program_total" -v b="$baseline_total" \
-  'BEGIN { printf "program %.1f M, baseline %.1f M, ratio %.3f\n", a / 1e6, b / 1e6, a / b }'
+count faces "$baseline" -platform offscreen --program-faces
+faces_total=$TOTAL
+awk -v a="$program_total" -v b="$baseline_total" -v f="$faces_total" 'BEGIN {
+  printf "program %.1f M, baseline %.1f M, ratio %.3f\n", a / 1e6, b / 1e6, a / b
+  printf "baseline in the program'"'"'s six faces %.1f M, ratio %.3f\n", f / 1e6, a / f }'
