@@ -162,7 +162,9 @@ void RemoveLeftovers(const QString& target) {
     }
   }
   // QLockFile's own lock for removing a stale lock file: left when a save died while doing
-  // that, and removed only when it is stale (taking it over and letting it go removes it).
+  // that, and removed only when it is stale (taking it over and letting it go removes it). Its
+  // name, "<lock>.rmlock", is QLockFile's own convention (Qt 6.4), not a documented one: the
+  // test of what killed saves leave beside the store would show a change.
   QLockFile removalLock(target + QStringLiteral(".lock.rmlock"));
   if (QFileInfo::exists(removalLock.fileName()) && removalLock.tryLock(0)) removalLock.unlock();
 }
